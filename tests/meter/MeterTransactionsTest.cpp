@@ -171,6 +171,18 @@ TEST(Frames, PollSequenceStartsAtOneAndWrapsAfter255) {
     EXPECT_EQ(link.framesWritten().size(), 257u) << "an echoed sequence sends no abort";
 }
 
+TEST(Frames, PollThatCannotOpenKeepsTheSequence) {
+    MeterState state;
+    state.PollSequence = 7;
+    FakeLink link;
+    link.fail(Op::Open);
+    MeterTransactions tx(state, link);
+    EXPECT_FALSE(tx.PollStatus());
+    EXPECT_EQ(state.PollSequence, 7);
+    EXPECT_TRUE(tx.PollStatus());
+    EXPECT_EQ(link.framesWritten().at(0)[5], 8);
+}
+
 TEST(Frames, LaterFramesCarryTheLastPollSequence) {
     MeterState state;
     FakeLink link;

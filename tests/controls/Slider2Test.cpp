@@ -146,6 +146,22 @@ TEST(Slider2Range, RaisingMinimumMovesOnlyTheValuesBelowIt) {
     EXPECT_EQ(s.Value1(), 60);
 }
 
+// How the graph window scales a new slider to 10 points, and then does the same again.
+TEST(Slider2Range, ScalingANewSliderToTenPointsFiresThreeChanges) {
+    LoggingSlider s;
+    const auto scale = [&s] {
+        s.SetMin(0);
+        s.SetMax(9);
+        s.SetValue1(10 / 3);
+        s.SetValue2(2 * 10 / 3);
+    };
+    scale();
+    EXPECT_EQ(s.log, (QStringList{"change2 9", "repaint", "change1 3", "change2 6"}));
+    s.log.clear();
+    scale();
+    EXPECT_TRUE(s.log.isEmpty());
+}
+
 TEST(Slider2Range, SettingTheCurrentBoundDoesNothing) {
     LoggingSlider s;
     paintNow(s);

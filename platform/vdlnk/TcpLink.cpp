@@ -44,6 +44,14 @@ TcpLink::TcpLink(std::string host, std::uint16_t port) : host_(std::move(host)),
 void TcpLink::drop() {
     socket_.reset();
     received_.clear();
+    stale_ = 0;
+}
+
+tcp::Take TcpLink::take(std::vector<std::uint8_t>& message) {
+    const std::size_t before = received_.size();
+    const tcp::Take taken = tcp::takeMessage(received_, message);
+    stale_ -= std::min(stale_, before - received_.size());
+    return taken;
 }
 
 int TcpLink::VdlnkClose() {
@@ -95,6 +103,16 @@ int TcpLink::VdlnkSetTimeouts(int readMs, int writeMs) {
 
 bool TcpLink::send(const std::uint8_t* data, int size) {
     if (!socket_ || !data) return false;
+    // What has come in so far answers earlier frames: that is what a flush may discard. The
+    // meter here can answer before the program gets to its flush, and that answer must stay.
+    bool timedOut = false;
+    while (fill(Clock::now(), timedOut) && !timedOut) {
+    }
+    if (!timedOut) {
+        drop();
+        return false;
+    }
+    stale_ = received_.size();
     const auto message = tcp::frameMessage(data, size);
     const Deadline deadline = Clock::now() + std::chrono::milliseconds(writeTimeoutMs_);
     std::size_t sent = 0;
@@ -177,9 +195,10 @@ int TcpLink::VdlnkFlush() {
         drop();
         return Failed;
     }
-    // Whole messages go; a message still arriving stays, so the stream keeps its framing.
+    // Whole messages that came in before the last write go; a message still arriving stays, so the
+    // stream keeps its framing.
     std::vector<std::uint8_t> discarded;
-    while (tcp::takeMessage(received_, discarded) != tcp::Take::Incomplete) {
+    while (stale_ > 0 && take(discarded) != tcp::Take::Incomplete) {
     }
     return Ok;
 }

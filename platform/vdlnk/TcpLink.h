@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -38,11 +39,14 @@ private:
     // Reads what has arrived; waits until the deadline for more. False when the connection is gone.
     bool fill(Deadline deadline, bool& timedOut);
     void drop();
+    // Takes the first message off the buffer, keeping count of what came in before the last write.
+    tcp::Take take(std::vector<std::uint8_t>& message);
 
     std::string host_;
     std::uint16_t port_;
     tcp::UniqueFd socket_;
     std::vector<std::uint8_t> received_;
+    std::size_t stale_ = 0;  // leading bytes of received_ that came in before the last write
     int readTimeoutMs_ = 1000;
     int writeTimeoutMs_ = 1000;
 };

@@ -40,8 +40,8 @@ void MeterServer::run() {
         pollfd fds[2] = {{listener_.get(), POLLIN, 0}, {client_.get(), POLLIN, 0}};
         const int r = ::poll(fds, client_ ? 2 : 1, pollTimeoutMs());
         if (r < 0 && errno != EINTR) return;
-        if (r > 0 && (fds[0].revents & POLLIN)) accept();
         if (r > 0 && client_ && fds[1].revents) receive();
+        if (r > 0 && (fds[0].revents & POLLIN)) accept();
         sendDue();
     }
 }
@@ -58,7 +58,9 @@ void MeterServer::accept() {
     if (!fd) return;
     const int one = 1;
     ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    // The newest program to open the meter has it; whatever was meant for the last one is dropped.
+    // The newest program to open the meter has it. What the last one sent still reaches the meter
+    // (a key press written just before closing), but its answers are dropped.
+    if (client_) receive();
     client_ = std::move(fd);
     received_.clear();
     outgoing_.clear();
@@ -73,19 +75,22 @@ void MeterServer::hangUp() {
 
 void MeterServer::receive() {
     std::uint8_t chunk[512];
-    const ssize_t n = ::recv(client_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
-    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-        hangUp();
-        return;
-    }
-    if (n < 0) return;
-    received_.insert(received_.end(), chunk, chunk + n);
     std::vector<std::uint8_t> message;
-    for (;;) {
-        const auto taken = vdlnk::tcp::takeMessage(received_, message);
-        if (taken == vdlnk::tcp::Take::Incomplete) break;
-        if (taken == vdlnk::tcp::Take::Message) handle(message);
-        if (!client_) break;
+    while (client_) {
+        const ssize_t n = ::recv(client_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) {
+            hangUp();
+            return;
+        }
+        received_.insert(received_.end(), chunk, chunk + n);
+        for (;;) {
+            const auto taken = vdlnk::tcp::takeMessage(received_, message);
+            if (taken == vdlnk::tcp::Take::Incomplete) break;
+            if (taken == vdlnk::tcp::Take::Message) handle(message);
+            if (!client_) return;
+        }
     }
 }
 

@@ -21,8 +21,9 @@ constexpr int Failed = 1;
 
 using Clock = std::chrono::steady_clock;
 
+// Rounded up, so a wait never ends before its deadline.
 int msLeft(Clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     return static_cast<int>(std::max<long long>(0, left));
 }
 
@@ -195,12 +196,16 @@ int TcpLink::VdlnkFlush() {
         drop();
         return Failed;
     }
+    discardStale();
+    return Ok;
+}
+
+void TcpLink::discardStale() {
     // Whole messages that came in before the last write go; a message still arriving stays, so the
     // stream keeps its framing.
     std::vector<std::uint8_t> discarded;
     while (stale_ > 0 && take(discarded) != tcp::Take::Incomplete) {
     }
-    return Ok;
 }
 
 int TcpLink::VdlnkGetSerial(int, char* buffer, int size) {
@@ -208,7 +213,9 @@ int TcpLink::VdlnkGetSerial(int, char* buffer, int size) {
     buffer[0] = '\0';
     const std::uint8_t request = tcp::SerialRequest;
     std::vector<std::uint8_t> message;
-    if (!send(&request, 1) || !receiveMessage(message)) return Failed;
+    if (!send(&request, 1)) return Failed;
+    discardStale();  // the serial number is the answer to this request, not an older one
+    if (!receiveMessage(message)) return Failed;
     const auto n =
         std::min<std::size_t>(message.size(), static_cast<std::size_t>(std::min(size, SerialBufferSize) - 1));
     std::memcpy(buffer, message.data(), n);

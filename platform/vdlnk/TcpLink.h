@@ -41,6 +41,7 @@ private:
     void drop();
     // Takes the first message off the buffer, keeping count of what came in before the last write.
     tcp::Take take(std::vector<std::uint8_t>& message);
+    void discardStale();
 
     std::string host_;
     std::uint16_t port_;

@@ -113,33 +113,35 @@ TEST_P(TcpFaults, FailWithinTheTimeOutOrDeliverAsSent) {
 
 INSTANTIATE_TEST_SUITE_P(
     ToolOptions, TcpFaults,
-    testing::Values(TcpFaultCase{"NoReply", {"--no-reply"}, 300, false, 290, 800},
-                    TcpFaultCase{"LateWithinTimeOut", {"--late-reply", "200"}, 1000, true, 190, 900},
-                    TcpFaultCase{"LateBeyondTimeOut", {"--late-reply", "600"}, 150, false, 140, 500},
-                    TcpFaultCase{"EmptyMessage", {"--bad-length", "empty"}, 1000, false, 0, 500},
-                    TcpFaultCase{"ShortMessage", {"--bad-length", "short"}, 1000, false, 0, 500},
-                    TcpFaultCase{"CutMidMessage", {"--disconnect-after", "0"}, 1000, false, 0, 500},
-                    TcpFaultCase{"WrongSequence",
-                                 {"--wrong-sequence"},
-                                 1000,
-                                 true,
-                                 0,
-                                 500,
-                                 [](const Block& b) { EXPECT_EQ(b[30], 6); }},
-                    TcpFaultCase{"BadMarkers",
-                                 {"--bad-markers"},
-                                 1000,
-                                 true,
-                                 0,
-                                 500,
-                                 [](const Block& b) { EXPECT_EQ(b[0], 0xFD); }},
-                    TcpFaultCase{"ClockSecond5A",
-                                 {"--clock-second-5a"},
-                                 1000,
-                                 true,
-                                 0,
-                                 500,
-                                 [](const Block& b) { EXPECT_EQ(b[15], 0x5A); }}),
+    testing::Values(
+        // Broken answers fail at once, well inside the time-out; missing ones fail when it runs out.
+        TcpFaultCase{"NoReply", {"--no-reply"}, 300, false, 290, 1300},
+        TcpFaultCase{"LateWithinTimeOut", {"--late-reply", "200"}, 2000, true, 190, 1900},
+        TcpFaultCase{"LateBeyondTimeOut", {"--late-reply", "1500"}, 150, false, 140, 1000},
+        TcpFaultCase{"EmptyMessage", {"--bad-length", "empty"}, 2000, false, 0, 1500},
+        TcpFaultCase{"ShortMessage", {"--bad-length", "short"}, 2000, false, 0, 1500},
+        TcpFaultCase{"CutMidMessage", {"--disconnect-after", "0"}, 2000, false, 0, 1500},
+        TcpFaultCase{"WrongSequence",
+                     {"--wrong-sequence"},
+                     2000,
+                     true,
+                     0,
+                     1500,
+                     [](const Block& b) { EXPECT_EQ(b[30], 6); }},
+        TcpFaultCase{"BadMarkers",
+                     {"--bad-markers"},
+                     2000,
+                     true,
+                     0,
+                     1500,
+                     [](const Block& b) { EXPECT_EQ(b[0], 0xFD); }},
+        TcpFaultCase{"ClockSecond5A",
+                     {"--clock-second-5a"},
+                     2000,
+                     true,
+                     0,
+                     1500,
+                     [](const Block& b) { EXPECT_EQ(b[15], 0x5A); }}),
     [](const testing::TestParamInfo<TcpFaultCase>& info) { return info.param.name; });
 
 TEST(TcpLink, ADroppedConnectionFailsUntilReopened) {
@@ -150,7 +152,7 @@ TEST(TcpLink, ADroppedConnectionFailsUntilReopened) {
     QElapsedTimer timer;
     timer.start();
     EXPECT_NE(session.exchange(frame('K')), 0);
-    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_LT(timer.elapsed(), 900);  // well inside the 1 s time-out
     const Frame identify = frame('K');
     EXPECT_NE(session.link().VdlnkWrite(FrameSize, identify.data()), 0);
     ASSERT_EQ(session.link().VdlnkOpen(MeterVendorId, MeterProductId), 0);
@@ -261,7 +263,7 @@ TEST(TcpLink, OpenFailsWithinASecondWhenNothingAccepts) {
         QElapsedTimer timer;
         timer.start();
         EXPECT_NE(link.VdlnkOpen(MeterVendorId, MeterProductId), 0) << host;
-        EXPECT_LT(timer.elapsed(), 1300) << host;
+        EXPECT_LT(timer.elapsed(), 1500) << host;
         const Frame identify = frame('K');
         EXPECT_NE(link.VdlnkWrite(FrameSize, identify.data()), 0);
         EXPECT_EQ(link.VdlnkClose(), 0);

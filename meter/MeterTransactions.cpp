@@ -1,0 +1,75 @@
+#include "MeterTransactions.h"
+
+#include <thread>
+
+namespace qm764::meter {
+
+MeterTransactions::MeterTransactions(MeterState& state, vdlnk::Link& link, SteadyClock clock)
+    : state_(state), link_(link), clock_(std::move(clock)) {
+    if (!clock_) clock_ = [] { return std::chrono::steady_clock::now(); };
+}
+
+bool MeterTransactions::openDevice(int timeoutMs) {
+    // The device may still be open from a transaction that leaves it so.
+    link_.VdlnkClose();
+    if (link_.VdlnkOpen(vdlnk::MeterVendorId, vdlnk::MeterProductId) != 0) return false;
+    return link_.VdlnkSetTimeouts(timeoutMs, timeoutMs) == 0;
+}
+
+void MeterTransactions::writeCommand(std::uint8_t code) {
+    auto& frame = state_.MeterCommand;
+    frame[0] = STX;
+    frame[1] = code;
+    frame[6] = ETX;
+    link_.VdlnkWrite(vdlnk::FrameSize, frame.data());
+}
+
+bool MeterTransactions::Identify(std::uint8_t code) {
+    bool ok = openDevice(TimeoutMs);
+    if (ok) {
+        writeCommand(code);
+        link_.VdlnkFlush();
+        ok = link_.VdlnkRead(vdlnk::ReplySize, state_.MeterReply.data()) == 0;
+    }
+    link_.VdlnkClose();
+    return ok;
+}
+
+bool MeterTransactions::SendKey(std::uint8_t code) {
+    // A failed open or time-out setting returns without closing.
+    link_.VdlnkClose();
+    if (link_.VdlnkOpen(vdlnk::MeterVendorId, vdlnk::MeterProductId) != 0) return false;
+    if (link_.VdlnkSetTimeouts(KeyTimeoutMs, KeyTimeoutMs) != 0) return false;
+    // The meter answers no key press, so there is nothing to flush or read.
+    writeCommand(code);
+    link_.VdlnkClose();
+    return true;
+}
+
+bool MeterTransactions::PollStatus() {
+    bool ok = openDevice(TimeoutMs);
+    if (ok) {
+        ++state_.PollSequence;  // wraps from 255 to 0
+        state_.MeterCommand[5] = state_.PollSequence;
+        writeCommand(cmdStatus);
+        link_.VdlnkFlush();
+        // Cleared so a missing answer cannot pass for an echo of the sequence (except sequence 0).
+        state_.MeterReply.fill(0);
+        ok = link_.VdlnkRead(vdlnk::ReplySize, state_.MeterReply.data()) == 0;
+        // A reply to another poll, or none at all, leaves the meter mid-answer: tell it to drop it.
+        // The frame still carries the sequence in offset 5.
+        if (state_.MeterReply[30] != state_.PollSequence) writeCommand(cmdAbort);
+    }
+    link_.VdlnkClose();
+    return ok;
+}
+
+void MeterTransactions::StopPolling(const std::function<void()>& disableTimer) {
+    // Every caller runs between two timer ticks, so the wait normally ends at once; the bound keeps a
+    // stuck flag from hanging the program.
+    const auto start = clock_();
+    while (state_.PollBusy && clock_() - start < StopPollingLimit) std::this_thread::yield();
+    if (disableTimer) disableTimer();
+}
+
+}  // namespace qm764::meter

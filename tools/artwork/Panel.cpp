@@ -73,7 +73,7 @@ void drawKey(QPainter& p, const QRectF& area, const QString& caption, const QCol
     p.setPen(QPen(QColor(255, 255, 255, 90), 1));
     p.drawLine(key.topLeft() + QPointF(8, 1.5), key.topRight() + QPointF(-8, 1.5));
     p.setPen(ink);
-    p.setFont(font(caption.size() > 6 ? 8 : 10, true, "DejaVu Sans Condensed"));
+    p.setFont(font(caption.size() > 7 ? 7 : caption.size() > 5 ? 8 : 10, true, "DejaVu Sans Condensed"));
     p.drawText(key, Qt::AlignCenter, caption);
 }
 

@@ -1,0 +1,127 @@
+#include "GraphStatistics.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qm764::graph {
+
+namespace {
+
+constexpr double SecondsPerDay = 86400.0;
+
+// A mean that is no number (no points, or a level that is none) leaves its field empty.
+QString meanText(double mean, const QLocale& locale) {
+    return std::isfinite(mean) ? oneDecimalText(mean, locale) : QString();
+}
+
+}  // namespace
+
+GraphSeries GraphSeries::fromSpans(std::span<const double> x, std::span<const float> y) {
+    return {static_cast<int>(std::min(x.size(), y.size())), [x](int i) { return x[i]; },
+            [y](int i) { return y[i]; }};
+}
+
+SeriesStatistics seriesStatistics(const GraphSeries& series, const QLocale& locale) {
+    SeriesStatistics s;
+    const int n = series.points;
+    s.dataNo = QString::number(std::max(n, 0));
+    if (n > 0) {
+        const double start = series.x(0);
+        const double end = series.x(n - 1);
+        s.meanIntervalSeconds = (end - start) * SecondsPerDay / n;
+        s.startTime = dateTimeText(start, locale);
+        s.samplingRate = oneDecimalText(s.meanIntervalSeconds, locale);
+    }
+
+    // Strict comparisons: of equal extremes the first point wins.
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const float y = series.y(i);
+        sum += y;
+        if (y > s.maximum) {
+            s.maximum = y;
+            s.maximumIndex = i;
+        }
+        if (y < s.minimum) {
+            s.minimum = y;
+            s.minimumIndex = i;
+        }
+    }
+    s.mean = n > 0 ? sum / n : std::nan("");
+    s.avgAll = meanText(s.mean, locale);
+    s.max = oneDecimalText(s.maximum, locale);
+    if (s.maximumIndex >= 0) s.maxTime = dateTimeText(series.x(s.maximumIndex), locale);
+    s.min = oneDecimalText(s.minimum, locale);
+    if (s.minimumIndex >= 0) s.minTime = dateTimeText(series.x(s.minimumIndex), locale);
+    return s;
+}
+
+SliderScale sliderScale(int points) {
+    // Without points the range stays 0 to 0, so no thumb ever names a point that does not exist.
+    if (points <= 0) return {};
+    return {0, points - 1, points / 3, static_cast<int>(2LL * points / 3)};
+}
+
+SliderPlacement sliderPlacement(const PlotRect& plot) {
+    return {plot.left, plot.right - plot.left};
+}
+
+QString cursorLineText(double x, float y, const QLocale& locale) {
+    return QStringLiteral("|t") + timeText(x, locale) + u':' + QString::number(millisecondCount(x)) +
+           QStringLiteral("  ") + oneDecimalText(y, locale) + QStringLiteral("dB");
+}
+
+CursorReadout cursorReadout(const GraphSeries& series, int index, const QLocale& locale) {
+    CursorReadout c;
+    c.x = series.x(index);
+    c.y = series.y(index);
+    c.level = oneDecimalText(c.y, locale);
+    c.time = dateTimeText(c.x, locale);
+    c.lineText = cursorLineText(c.x, c.y, locale);
+    return c;
+}
+
+RangeStatistics rangeStatistics(const GraphSeries& series, int cursorA, int cursorB, const QLocale& locale) {
+    RangeStatistics r;
+    r.lo = std::min(cursorA, cursorB);
+    r.hi = std::max(cursorA, cursorB);
+    double sum = 0.0;
+    for (int i = r.lo; i <= r.hi; ++i) {
+        const float y = series.y(i);
+        sum += y;
+        if (y > r.maximum) {
+            r.maximum = y;
+            r.maximumTime = series.x(i);
+        }
+        if (y < r.minimum) {
+            r.minimum = y;
+            r.minimumTime = series.x(i);
+        }
+    }
+    r.mean = sum / (static_cast<double>(r.hi) - r.lo + 1.0);
+    r.avg = meanText(r.mean, locale);
+    r.max = oneDecimalText(r.maximum, locale);
+    r.maxTime = dateTimeText(r.maximumTime, locale);
+    r.min = oneDecimalText(r.minimum, locale);
+    r.minTime = dateTimeText(r.minimumTime, locale);
+    return r;
+}
+
+std::optional<CursorUpdate> cursorUpdate(const GraphSeries& series, int cursorA, int cursorB,
+                                         int sliderMaximum, const QLocale& locale) {
+    if (sliderMaximum == 0) return std::nullopt;
+    const auto inSeries = [&](int i) { return i >= 0 && i < series.points; };
+    if (!inSeries(cursorA) || !inSeries(cursorB)) return std::nullopt;
+    return CursorUpdate{cursorReadout(series, cursorA, locale), cursorReadout(series, cursorB, locale),
+                        rangeStatistics(series, cursorA, cursorB, locale)};
+}
+
+bool insidePlotRect(const PlotRect& plot, int x, int y) {
+    return plot.left <= x && x <= plot.right && plot.top <= y && y <= plot.bottom;
+}
+
+QString mouseReadoutText(double level, double dateTime, const QLocale& locale) {
+    return oneDecimalText(level, locale) + QStringLiteral("dB@") + timeText(dateTime, locale);
+}
+
+}  // namespace qm764::graph

@@ -1,0 +1,129 @@
+// What a graph window shows about its series: the statistics of the whole series, the two cursors
+// with the statistics between them, the slider's scale and place, and the mouse read-out. Worked
+// out from the series alone, so the window only copies the texts into its fields.
+#pragma once
+
+#include "GraphTextForms.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <span>
+
+namespace qm764::graph {
+
+// The levels over time of subset 0, read point by point from wherever the chart keeps them.
+struct GraphSeries {
+    int points = 0;
+    std::function<double(int)> x;  // time: days since 30 December 1899
+    std::function<float(int)> y;   // level, dB
+
+    // A view of two arrays, which must outlive the series; the shorter one sets the length.
+    static GraphSeries fromSpans(std::span<const double> x, std::span<const float> y);
+};
+
+// The fields above the chart: txtStartTime, txtSamplingRate, txtDataNo, txtAvgAll, txtMax,
+// txtMaxTime, txtMin, txtMinTime.
+struct SeriesStatistics {
+    double meanIntervalSeconds = 0.0;  // span over the number of points, not over the gaps
+    double mean = 0.0;
+    float maximum = -9999.0f;
+    int maximumIndex = -1;  // -1: no level above -9999
+    float minimum = 9999.0f;
+    int minimumIndex = -1;  // -1: no level below 9999
+
+    QString startTime;
+    QString samplingRate;
+    QString dataNo;
+    QString avgAll;  // empty when the mean is no number
+    QString max;
+    QString maxTime;  // empty without a maximum point
+    QString min;
+    QString minTime;  // empty without a minimum point
+};
+
+SeriesStatistics seriesStatistics(const GraphSeries& series, const QLocale& locale);
+
+// Slider1's range and thumbs for a series: 0 to N - 1, thumbs at N / 3 and 2N / 3. Assign them in
+// this order: Minimum, Maximum, Value1, Value2.
+struct SliderScale {
+    int minimum = 0;
+    int maximum = 0;
+    int value1 = 0;
+    int value2 = 0;
+};
+
+SliderScale sliderScale(int points);
+
+// The chart's plot area in chart pixels, edges included.
+struct PlotRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Slider1's Left and Width, so that its track spans the plot area.
+struct SliderPlacement {
+    int left = 0;
+    int width = 0;
+};
+
+SliderPlacement sliderPlacement(const PlotRect& plot);
+
+// One cursor: its fields (txtCursorA / txtCursorATime, or the B pair) and its chart line.
+struct CursorReadout {
+    double x = 0.0;  // where the vertical line goes
+    float y = 0.0f;
+    QString level;
+    QString time;
+    QString lineText;  // "|t" time ":" milliseconds, two blanks, level "dB"
+};
+
+CursorReadout cursorReadout(const GraphSeries& series, int index, const QLocale& locale);
+
+// The label of a cursor line, e.g. "|t14:03:27:500  65.3dB".
+QString cursorLineText(double x, float y, const QLocale& locale);
+
+// The fields between the cursors: txtAvgAB, txtMaxAB / txtMaxABTime, txtMinAB / txtMinABTime.
+struct RangeStatistics {
+    int lo = 0;
+    int hi = 0;
+    double mean = 0.0;
+    float maximum = -99999.0f;
+    double maximumTime = 0.0;
+    float minimum = 99999.0f;
+    double minimumTime = 0.0;
+
+    QString avg;  // empty when the mean is no number
+    QString max;
+    QString maxTime;
+    QString min;
+    QString minTime;
+};
+
+// Points from the smaller to the larger cursor index, both included; the cursors may stand in
+// either order. Both indices must lie within the series.
+RangeStatistics rangeStatistics(const GraphSeries& series, int cursorA, int cursorB, const QLocale& locale);
+
+// Everything a change of either thumb writes.
+struct CursorUpdate {
+    CursorReadout a;
+    CursorReadout b;
+    RangeStatistics range;
+};
+
+// Nothing when the slider's Maximum is 0 (the fields keep their texts), and nothing when a cursor
+// lies outside the series, which only a writer that set a wrong slider range can cause.
+std::optional<CursorUpdate> cursorUpdate(const GraphSeries& series, int cursorA, int cursorB,
+                                         int sliderMaximum, const QLocale& locale);
+
+// The read-out follows the mouse only over the plot area, its border included.
+bool insidePlotRect(const PlotRect& plot, int x, int y);
+
+// Panel12's caption for a level and time under the mouse, e.g. "65.3dB@14:03:27".
+QString mouseReadoutText(double level, double dateTime, const QLocale& locale);
+
+}  // namespace qm764::graph

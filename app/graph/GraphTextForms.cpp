@@ -1,0 +1,105 @@
+#include "GraphTextForms.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace qm764::graph {
+
+namespace {
+
+constexpr qint64 MsPerDay = 86'400'000;
+// Far enough for any recording and well inside what QDate and the arithmetic below can hold.
+constexpr double FurthestDay = 3'000'000.0;
+
+bool isBlank(QChar c) {
+    return c.isSpace();
+}
+
+QString trimmedEnd(QString s) {
+    while (!s.isEmpty() && isBlank(s.back())) s.chop(1);
+    return s;
+}
+
+}  // namespace
+
+std::optional<DecodedDateTime> decodeDateTime(double dateTime) {
+    if (!std::isfinite(dateTime) || std::fabs(dateTime) > FurthestDay) return std::nullopt;
+    // Whole days count from the base date; the fraction is the time of day also before it.
+    const double whole = std::trunc(dateTime);
+    qint64 day = static_cast<qint64>(whole);
+    qint64 ms = std::llround(std::fabs(dateTime - whole) * MsPerDay);
+    if (ms >= MsPerDay) {  // rounded up to the next midnight
+        ms -= MsPerDay;
+        day += dateTime < 0 ? -1 : 1;
+    }
+    return DecodedDateTime{QDate(1899, 12, 30).addDays(day),
+                           QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
+}
+
+QString longTimeFormat(const QLocale& locale) {
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    bool dropBlanks = false;  // after a zone at the very start
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'') quoted = !quoted;
+        if (!quoted && c == u't') {
+            while (i + 1 < format.size() && format[i + 1] == u't') ++i;
+            out = trimmedEnd(out);
+            dropBlanks = out.isEmpty();
+            continue;
+        }
+        if (dropBlanks && isBlank(c)) continue;
+        dropBlanks = false;
+        out += c;
+    }
+    return trimmedEnd(out);
+}
+
+QString oneDecimalText(double value, const QLocale& locale) {
+    if (std::isnan(value)) return QStringLiteral("NAN");
+    if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    // A small negative value that rounds to zero is written without its sign.
+    if (std::fabs(value) < 0.05) value = 0.0;
+
+    // Rounded to 7 significant digits first: that tells how many digits lie left of the point.
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.6e", value);
+    const char* e = std::strchr(digits, 'e');
+    const int exponent = std::atoi(e + 1);
+    if (exponent >= 7) {
+        QString mantissa = QString::fromLatin1(digits, e - digits);
+        while (mantissa.endsWith(u'0')) mantissa.chop(1);
+        if (mantissa.endsWith(u'.')) mantissa.chop(1);
+        mantissa.replace(u'.', plain.decimalPoint());
+        return mantissa + u'E' + QString::number(exponent);
+    }
+    if (exponent == 6)
+        return plain.toString(std::round(value), 'f', 0) + plain.decimalPoint() + plain.zeroDigit();
+    return plain.toString(value, 'f', 1);
+}
+
+QString dateTimeText(double dateTime, const QLocale& locale) {
+    const auto decoded = decodeDateTime(dateTime);
+    if (!decoded) return {};
+    return locale.toString(decoded->date, locale.dateFormat(QLocale::ShortFormat)) + u' ' +
+           locale.toString(decoded->time, longTimeFormat(locale));
+}
+
+QString timeText(double dateTime, const QLocale& locale) {
+    const auto decoded = decodeDateTime(dateTime);
+    if (!decoded) return {};
+    return locale.toString(decoded->time, longTimeFormat(locale));
+}
+
+int millisecondCount(double dateTime) {
+    const auto decoded = decodeDateTime(dateTime);
+    return decoded ? decoded->time.msec() : 0;
+}
+
+}  // namespace qm764::graph

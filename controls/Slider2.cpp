@@ -1,0 +1,290 @@
+#include "Slider2.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygon>
+#include <QRegion>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// Positions and drags are worked out in wrapping 32-bit integers, as the layouts that store these
+// values expect; doing the sums in 64 bits first keeps an overflow defined instead of undefined.
+int wrap32(std::int64_t v) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+}
+int add32(int a, int b) {
+    return wrap32(std::int64_t{a} + b);
+}
+int sub32(int a, int b) {
+    return wrap32(std::int64_t{a} - b);
+}
+int mul32(int a, int b) {
+    return wrap32(std::int64_t{a} * b);
+}
+int div32(int a, int b) {  // b != 0; truncates toward zero
+    if (b == -1) return wrap32(-std::int64_t{a});
+    return a / b;
+}
+
+QColor buttonFace(const QWidget& w) {
+    return w.palette().color(QPalette::Button);
+}
+QColor buttonHighlight(const QWidget& w) {
+    return w.palette().color(QPalette::Light);
+}
+QColor buttonShadow(const QWidget& w) {
+    return w.palette().color(QPalette::Dark);
+}
+
+// A 1-pixel outline and fill covering [x1, x2) x [y1, y2).
+void rectangle(QPainter& p, int x1, int y1, int x2, int y2) {
+    if (x2 <= x1 || y2 <= y1) return;
+    p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+}
+
+}  // namespace
+
+Tslider2::Tslider2(QWidget* parent)
+    : QWidget(parent), FTrackColor(buttonFace(*this)), FThumbColor(buttonFace(*this)) {
+    resize(200, 50);
+    setAutoFillBackground(true);
+    // Hover moves are passed on as OnMouseMove too, not only those with a button held.
+    setMouseTracking(true);
+}
+
+void Tslider2::SetTrackWidth(int value) {
+    if (value == FTrackWidth) return;
+    FTrackWidth = value;
+    RequestRepaint();
+}
+
+void Tslider2::SetTrackColor(const QColor& value) {
+    if (value == FTrackColor) return;
+    FTrackColor = value;
+    RequestRepaint();
+}
+
+void Tslider2::SetThumbHeight(int value) {
+    if (value == FThumbHeight) return;
+    FThumbHeight = value;
+    RequestRepaint();
+}
+
+void Tslider2::SetThumbWidth(int value) {
+    if (value == FThumbWidth) return;
+    FThumbWidth = value;
+    RequestRepaint();
+}
+
+void Tslider2::SetThumbColor(const QColor& value) {
+    if (value == FThumbColor) return;
+    FThumbColor = value;
+    RequestRepaint();
+}
+
+void Tslider2::SetOrientation(TSliderOrientation value) {
+    if (value == FOrientation) return;
+    FOrientation = value;
+    RequestRepaint();
+}
+
+void Tslider2::SetMin(int value) {
+    if (value == FMin) return;
+    FMin = value;
+    if (FValue1 < value) SetValue1(value);
+    if (FValue2 < value) SetValue2(value);
+    RequestRepaint();
+}
+
+void Tslider2::SetMax(int value) {
+    if (value == FMax) return;
+    FMax = value;
+    if (FValue1 > value) SetValue1(value);
+    if (FValue2 > value) SetValue2(value);
+    RequestRepaint();
+}
+
+void Tslider2::SetValue1(int value) {
+    // The lower bound is tested first: with Minimum above Maximum a value lands on Minimum.
+    if (value < FMin)
+        value = FMin;
+    else if (value > FMax)
+        value = FMax;
+    if (value == FValue1) return;
+    FValue1 = value;
+    emit OnValueChange1(this);
+    if (FPainted) DrawThumb();
+}
+
+void Tslider2::SetValue2(int value) {
+    if (value < FMin)
+        value = FMin;
+    else if (value > FMax)
+        value = FMax;
+    if (value == FValue2) return;
+    FValue2 = value;
+    emit OnValueChange2(this);
+    if (FPainted) DrawThumb();
+}
+
+int Tslider2::trackLength() const {
+    return sub32(FOrientation == slHoriz ? width() : height(), FThumbHeight);
+}
+
+int Tslider2::thumbPos(int value) const {
+    const int range = sub32(FMax, FMin);
+    // An empty range keeps both thumbs at the Minimum end.
+    if (range == 0) return 0;
+    return div32(mul32(trackLength(), sub32(value, FMin)), range);
+}
+
+TThumbRect Tslider2::thumbRect(int value) const {
+    const int pos = thumbPos(value);
+    if (FOrientation == slHoriz) return {pos, 0, add32(pos, FThumbHeight), height()};
+    const int bottom = sub32(height(), pos);
+    return {0, sub32(bottom, FThumbHeight), width(), bottom};
+}
+
+int Tslider2::dragDelta(int pixels) const {
+    const int length = trackLength();
+    // A track no longer than a thumb has nowhere to drag to: the value stays.
+    if (length == 0) return 0;
+    return div32(mul32(sub32(FMax, FMin), pixels), length);
+}
+
+void Tslider2::RequestRepaint() {
+    update();
+}
+
+void Tslider2::DrawThumb() {
+    // Only the old and new thumb places are redrawn; the rest of the control stays as it is.
+    const TThumbRect old1 = FThumbRect1;
+    const TThumbRect old2 = FThumbRect2;
+    FThumbRect1 = thumbRect(FValue1);
+    FThumbRect2 = thumbRect(FValue2);
+    QRegion dirty;
+    if (old1.Left != -1) dirty += old1.toQRect();
+    if (old2.Left != -1) dirty += old2.toQRect();
+    dirty += FThumbRect1.toQRect();
+    dirty += FThumbRect2.toQRect();
+    update(dirty);
+}
+
+void Tslider2::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    Paint(painter);
+}
+
+void Tslider2::Paint(QPainter& p) {
+    FPainted = true;
+    int x1, y1, x2, y2;
+    if (FOrientation == slHoriz) {
+        y1 = (height() - FTrackWidth) / 2;
+        y2 = y1 + FTrackWidth;
+        x1 = 0;
+        x2 = width();
+    } else {
+        x1 = (width() - FTrackWidth) / 2;
+        x2 = x1 + FTrackWidth;
+        y1 = 0;
+        y2 = height();
+    }
+    p.setPen(buttonHighlight(*this));
+    p.setBrush(FTrackColor);
+    rectangle(p, x1, y1, x2, y2);
+    p.setPen(buttonShadow(*this));
+    if (x2 > x1) p.drawLine(x1, y1, x2 - 1, y1);
+    if (y2 > y1) p.drawLine(x1, y1, x1, y2 - 1);
+
+    FThumbRect1 = thumbRect(FValue1);
+    FThumbRect2 = thumbRect(FValue2);
+    // Thumb 2 is drawn last, so it lies on top where they overlap.
+    drawThumbShape(p, FThumbRect1, true);
+    drawThumbShape(p, FThumbRect2, false);
+}
+
+void Tslider2::drawThumbShape(QPainter& p, const TThumbRect& r, bool first) const {
+    p.setBrush(FThumbColor);
+    if (FOrientation == slHoriz) {
+        // A tab whose lower third narrows to a point at the bottom centre, lit top and left.
+        const int h3 = height() / 3;
+        const int m = (r.Left + r.Right) / 2;
+        p.setPen(buttonFace(*this));
+        rectangle(p, r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+        p.setPen(Qt::white);
+        p.drawPolyline(
+            QPolygon{{r.Right - 1, r.Top}, {r.Left, r.Top}, {r.Left, r.Bottom - h3}, {m, r.Bottom - 1}});
+        p.setPen(Qt::black);
+        p.drawPolyline(QPolygon{{r.Right - 1, r.Top}, {r.Right - 1, r.Bottom - h3}, {m, r.Bottom - 1}});
+    } else {
+        p.setPen(first ? buttonHighlight(*this) : buttonShadow(*this));
+        rectangle(p, r.Left, r.Top, r.Right - 1, r.Bottom - 1);
+        p.setPen(buttonShadow(*this));
+        p.drawPolyline(
+            QPolygon{{r.Left + 1, r.Bottom - 3}, {r.Left + 1, r.Top + 1}, {r.Right - 2, r.Top + 1}});
+        p.drawPolyline(
+            QPolygon{{r.Left, r.Bottom - 1}, {r.Right - 1, r.Bottom - 1}, {r.Right - 1, r.Top - 1}});
+    }
+}
+
+void Tslider2::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
+    // Thumb 1 is tested first, so where the thumbs overlap a press takes thumb 1.
+    if (button == Qt::LeftButton && FThumbRect1.contains(x, y)) {
+        FDragging1 = true;
+        FDragStart1 = QPoint(x, y);
+        FDragValue1 = FValue1;
+        return;
+    }
+    if (button == Qt::LeftButton && FThumbRect2.contains(x, y)) {
+        FDragging2 = true;
+        FDragStart2 = QPoint(x, y);
+        FDragValue2 = FValue2;
+        return;
+    }
+    emit OnMouseDown(button, modifiers, x, y);
+}
+
+void Tslider2::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) {
+    // Measured from the press point and the value at the press, so returning to the press point
+    // gives back the value held then, whatever the clamping did on the way.
+    if (FDragging1) {
+        const int d = FOrientation == slHoriz ? sub32(x, FDragStart1.x()) : sub32(FDragStart1.y(), y);
+        SetValue1(add32(FDragValue1, dragDelta(d)));
+    }
+    if (FDragging2) {
+        const int d = FOrientation == slHoriz ? sub32(x, FDragStart2.x()) : sub32(FDragStart2.y(), y);
+        SetValue2(add32(FDragValue2, dragDelta(d)));
+        return;
+    }
+    emit OnMouseMove(buttons, modifiers, x, y);
+}
+
+void Tslider2::MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
+    emit OnMouseUp(button, modifiers, x, y);
+    if (button == Qt::LeftButton) {
+        FDragging1 = false;
+        FDragging2 = false;
+    }
+}
+
+// The control handles its own mouse: events are accepted and never passed to the parent.
+void Tslider2::mousePressEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    MouseDown(event->button(), event->modifiers(), pos.x(), pos.y());
+    event->accept();
+}
+
+void Tslider2::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    MouseMove(event->buttons(), event->modifiers(), pos.x(), pos.y());
+    event->accept();
+}
+
+void Tslider2::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    MouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
+    event->accept();
+}

@@ -1,0 +1,124 @@
+// A slider with two thumbs on one track. Each thumb carries an integer between Minimum and Maximum;
+// the thumbs are not ordered and may stand on the same value. Every change of a value, whether it
+// came from a drag or from a program, is reported through that value's own signal.
+//
+// The signals are ordinary Qt signals. Connected directly (the default on the GUI thread) they run
+// synchronously inside the setter, after the value is stored and before the thumbs move on screen,
+// and a range change emits OnValueChange1 before OnValueChange2; a queued connection would lose
+// that order, so do not use one.
+#pragma once
+
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+class QPainter;
+
+enum TSliderOrientation : quint8 {
+    slHoriz = 0,     // Minimum at the left, Maximum at the right
+    slVertical = 1,  // Minimum at the bottom, Maximum at the top
+};
+
+// A thumb's place on the control, right and bottom exclusive. Left == -1: not drawn since the
+// last full paint, so there is nothing to clear.
+struct TThumbRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+
+    bool contains(int x, int y) const { return Left <= x && x < Right && Top <= y && y < Bottom; }
+    QRect toQRect() const { return QRect(QPoint(Left, Top), QPoint(Right - 1, Bottom - 1)); }
+    friend bool operator==(const TThumbRect&, const TThumbRect&) = default;
+};
+
+class Tslider2 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Tslider2(QWidget* parent = nullptr);
+
+    int TrackWidth() const { return FTrackWidth; }
+    void SetTrackWidth(int value);
+    QColor TrackColor() const { return FTrackColor; }
+    void SetTrackColor(const QColor& value);
+    int ThumbHeight() const { return FThumbHeight; }  // the thumb's extent along the track
+    void SetThumbHeight(int value);
+    int ThumbWidth() const { return FThumbWidth; }  // kept for layouts; the drawing ignores it
+    void SetThumbWidth(int value);
+    QColor ThumbColor() const { return FThumbColor; }
+    void SetThumbColor(const QColor& value);
+    TSliderOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TSliderOrientation value);
+
+    // The range is not kept ordered. A value is clamped only when it is set, so set the range first.
+    int Minimum() const { return FMin; }
+    void SetMin(int value);
+    int Maximum() const { return FMax; }
+    void SetMax(int value);
+    int Value1() const { return FValue1; }
+    void SetValue1(int value);
+    int Value2() const { return FValue2; }
+    void SetValue2(int value);
+
+    // Where the thumbs were last drawn: also where a press grabs them.
+    TThumbRect ThumbRect1() const { return FThumbRect1; }
+    TThumbRect ThumbRect2() const { return FThumbRect2; }
+    bool Dragging1() const { return FDragging1; }
+    bool Dragging2() const { return FDragging2; }
+
+    // Moves both thumbs to the places of the current values without redrawing the rest.
+    virtual void DrawThumb();
+
+signals:
+    void OnValueChange1(Tslider2* sender);
+    void OnValueChange2(Tslider2* sender);
+    // Passed on only where the control does not keep the mouse for itself: a press that grabs a
+    // thumb and a move that drags thumb 2 are not reported.
+    void OnMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void OnMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    void OnMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+
+protected:
+    // Draws the track and both thumbs; the background has been cleared in the palette's window colour.
+    virtual void Paint(QPainter& painter);
+    // Asks for a repaint of the whole control, later, from the event loop.
+    virtual void RequestRepaint();
+
+    virtual void MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    virtual void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y);
+    virtual void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int trackLength() const;
+    int thumbPos(int value) const;
+    TThumbRect thumbRect(int value) const;
+    int dragDelta(int pixels) const;
+    void drawThumbShape(QPainter& painter, const TThumbRect& r, bool first) const;
+
+    TThumbRect FThumbRect1{-1, 0, 0, 0};
+    TThumbRect FThumbRect2;
+    bool FPainted = false;  // thumbs are moved on screen only once the control has been drawn
+    QPoint FDragStart1;
+    QPoint FDragStart2;
+    int FTrackWidth = 5;
+    QColor FTrackColor;
+    TSliderOrientation FOrientation = slHoriz;
+    int FThumbWidth = 8;
+    int FThumbHeight = 20;
+    QColor FThumbColor;
+    int FMin = 0;
+    int FMax = 100;
+    int FValue1 = 0;
+    int FValue2 = 100;
+    bool FDragging1 = false;
+    bool FDragging2 = false;
+    int FDragValue1 = 0;
+    int FDragValue2 = 0;
+};

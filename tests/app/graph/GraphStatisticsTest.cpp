@@ -1,0 +1,190 @@
+#include "GraphStatistics.h"
+#include "QtPrinters.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace qm764::graph {
+namespace {
+
+const QLocale British(QLocale::English, QLocale::UnitedKingdom);
+const QLocale German(QLocale::German, QLocale::Germany);
+
+constexpr double Second = 1.0 / 86400.0;
+const double Start = QDate(1899, 12, 30).daysTo(QDate(2026, 12, 13)) + 14.0 / 24;  // 14:00:00
+
+// A series owning its arrays, one point every `step` seconds from 14:00:00.
+struct Series {
+    std::vector<double> x;
+    std::vector<float> y;
+
+    explicit Series(std::vector<float> levels, double step = 1.0) : y(std::move(levels)) {
+        for (std::size_t i = 0; i < y.size(); ++i) x.push_back(Start + i * step * Second);
+    }
+    static Series flat(int n, double step = 1.0) { return Series(std::vector<float>(n, 60.0f), step); }
+    GraphSeries view() const { return GraphSeries::fromSpans(x, y); }
+    QString timeOf(int i) const { return dateTimeText(x[i], British); }
+};
+
+const Series Example({50, 70, 70, 40, 40});
+
+TEST(SeriesStatistics, FiveLevelExample) {
+    const SeriesStatistics s = seriesStatistics(Example.view(), British);
+    EXPECT_EQ(s.startTime, "13/12/2026 14:00:00");
+    EXPECT_EQ(s.samplingRate, "0.8");  // 4 s over 5 points
+    EXPECT_EQ(s.dataNo, "5");
+    EXPECT_EQ(s.avgAll, "54.0");
+    EXPECT_EQ(s.max, "70.0");
+    EXPECT_EQ(s.maxTime, Example.timeOf(1));  // of equal extremes the first wins
+    EXPECT_EQ(s.min, "40.0");
+    EXPECT_EQ(s.minTime, Example.timeOf(3));
+    EXPECT_EQ(seriesStatistics(Example.view(), German).avgAll, "54,0");
+}
+
+struct IntervalCase {
+    int points;
+    const char* text;
+};
+
+class MeanInterval : public ::testing::TestWithParam<IntervalCase> {};
+
+// The span is divided by the number of points, not by the gaps between them.
+TEST_P(MeanInterval, DividesTheSpanByThePointCount) {
+    EXPECT_EQ(seriesStatistics(Series::flat(GetParam().points).view(), British).samplingRate,
+              GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneSecondApart, MeanInterval,
+                         ::testing::Values(IntervalCase{10, "0.9"}, IntervalCase{500, "1.0"},
+                                           IntervalCase{2, "0.5"}, IntervalCase{1, "0.0"}));
+
+TEST(SeriesStatistics, OnePointIsItsOwnMeanMaximumAndMinimum) {
+    const Series one({65.34f});
+    const SeriesStatistics s = seriesStatistics(one.view(), British);
+    EXPECT_EQ(s.dataNo, "1");
+    EXPECT_EQ(s.avgAll, "65.3");
+    EXPECT_EQ(s.max, "65.3");
+    EXPECT_EQ(s.min, "65.3");
+    EXPECT_EQ(s.maxTime, one.timeOf(0));
+    EXPECT_EQ(s.minTime, one.timeOf(0));
+}
+
+// The whole series starts its search at +-9999, the cursor range at +-99999: levels between the two
+// are found only between the cursors.
+TEST(Statistics, StartValuesDifferBetweenSeriesAndCursorRange) {
+    const Series deep({-20000.0f, -30000.0f});
+    const SeriesStatistics s = seriesStatistics(deep.view(), British);
+    EXPECT_EQ(s.maximumIndex, -1);
+    EXPECT_EQ(s.max, "-9999.0");
+    EXPECT_EQ(s.maxTime, "");
+    EXPECT_EQ(s.minimumIndex, 1);
+
+    const RangeStatistics r = rangeStatistics(deep.view(), 0, 1, British);
+    EXPECT_EQ(r.max, "-20000.0");
+    EXPECT_EQ(r.maxTime, deep.timeOf(0));
+    EXPECT_EQ(r.min, "-30000.0");
+}
+
+TEST(Statistics, AMeanThatIsNoNumberLeavesItsFieldEmpty) {
+    const Series broken({50.0f, std::numeric_limits<float>::quiet_NaN(), 60.0f});
+    EXPECT_EQ(seriesStatistics(broken.view(), British).avgAll, "");
+    EXPECT_EQ(rangeStatistics(broken.view(), 0, 2, British).avg, "");
+    EXPECT_EQ(rangeStatistics(broken.view(), 2, 2, British).avg, "60.0");
+
+    const SeriesStatistics empty = seriesStatistics(Series({}).view(), British);
+    EXPECT_EQ(empty.dataNo, "0");
+    EXPECT_EQ(empty.avgAll, "");
+    EXPECT_EQ(empty.startTime, "");
+}
+
+struct ScaleCase {
+    int points, maximum, value1, value2;
+};
+
+class SliderScaling : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(SliderScaling, RunsOverThePointsWithThumbsAtThirds) {
+    const ScaleCase& c = GetParam();
+    const SliderScale s = sliderScale(c.points);
+    EXPECT_EQ(s.minimum, 0);
+    EXPECT_EQ(s.maximum, c.maximum);
+    EXPECT_EQ(s.value1, c.value1);
+    EXPECT_EQ(s.value2, c.value2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Points, SliderScaling,
+                         ::testing::Values(ScaleCase{500, 499, 166, 333}, ScaleCase{10, 9, 3, 6},
+                                           ScaleCase{2, 1, 0, 1}, ScaleCase{1, 0, 0, 0},
+                                           ScaleCase{0, 0, 0, 0}));
+
+TEST(RangeStatistics, CursorsInEitherOrderGiveTheSameFields) {
+    for (const auto& [a, b] : {std::pair{4, 1}, std::pair{1, 4}}) {
+        const RangeStatistics r = rangeStatistics(Example.view(), a, b, British);
+        EXPECT_EQ(r.lo, 1);
+        EXPECT_EQ(r.hi, 4);
+        EXPECT_EQ(r.avg, "55.0");
+        EXPECT_EQ(r.max, "70.0");
+        EXPECT_EQ(r.maxTime, Example.timeOf(1));
+        EXPECT_EQ(r.min, "40.0");
+        EXPECT_EQ(r.minTime, Example.timeOf(3));
+    }
+}
+
+TEST(RangeStatistics, BothCursorsOnOnePoint) {
+    const RangeStatistics r = rangeStatistics(Example.view(), 2, 2, British);
+    EXPECT_EQ(r.avg, "70.0");
+    EXPECT_EQ(r.max, "70.0");
+    EXPECT_EQ(r.min, "70.0");
+    EXPECT_EQ(r.maxTime, Example.timeOf(2));
+    EXPECT_EQ(r.minTime, Example.timeOf(2));
+}
+
+TEST(CursorLine, CarriesTimeMillisecondsAndLevel) {
+    const double t = Start + (3 * 60 + 27.5) * Second;  // 14:03:27.500
+    EXPECT_EQ(cursorLineText(t, 65.3f, British), "|t14:03:27:500  65.3dB");
+    EXPECT_EQ(cursorLineText(t - 0.45 * Second, 65.3f, German), "|t14:03:27:50  65,3dB");
+}
+
+TEST(CursorUpdate, FillsBothCursorsAndTheRange) {
+    const auto u = cursorUpdate(Example.view(), 3, 1, 4, British);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->a.level, "40.0");
+    EXPECT_EQ(u->a.time, Example.timeOf(3));
+    EXPECT_EQ(u->a.x, Example.x[3]);
+    EXPECT_EQ(u->a.lineText, "|t14:00:03:0  40.0dB");
+    EXPECT_EQ(u->b.level, "70.0");
+    EXPECT_EQ(u->b.x, Example.x[1]);
+    EXPECT_EQ(u->range.avg, "60.0");
+}
+
+TEST(CursorUpdate, WritesNothingOnAZeroRangeOrOutsideTheSeries) {
+    const Series one({65.0f});
+    EXPECT_FALSE(cursorUpdate(one.view(), 0, 0, 0, British));
+    EXPECT_FALSE(cursorUpdate(Example.view(), 0, 5, 5, British));
+    EXPECT_FALSE(cursorUpdate(Example.view(), -1, 2, 4, British));
+}
+
+TEST(MouseReadout, FollowsOnlyInsideThePlotAreaBorderIncluded) {
+    const PlotRect plot{40, 10, 440, 210};
+    struct Case {
+        int x, y;
+        bool inside;
+    };
+    for (const Case c : {Case{40, 10, true}, Case{440, 210, true}, Case{240, 100, true}, Case{39, 100, false},
+                         Case{441, 100, false}, Case{240, 9, false}, Case{240, 211, false}}) {
+        EXPECT_EQ(insidePlotRect(plot, c.x, c.y), c.inside) << c.x << "," << c.y;
+    }
+    EXPECT_EQ(mouseReadoutText(65.34, Start + (3 * 60 + 27) * Second, British), "65.3dB@14:03:27");
+}
+
+TEST(SliderPlacement, SpansThePlotAreaHorizontally) {
+    const SliderPlacement p = sliderPlacement(PlotRect{40, 10, 440, 210});
+    EXPECT_EQ(p.left, 40);
+    EXPECT_EQ(p.width, 400);
+}
+
+}  // namespace
+}  // namespace qm764::graph

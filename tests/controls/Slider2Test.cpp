@@ -1,0 +1,368 @@
+#include "Slider2.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QStringList>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+// Records, in one list, the events the slider fires and the drawing it asks for, so a test can see
+// their order.
+class LoggingSlider : public Tslider2 {
+public:
+    QStringList log;
+    QRegion painted;
+
+    LoggingSlider() {
+        connect(this, &Tslider2::OnValueChange1, this,
+                [this](Tslider2* s) { log << QString("change1 %1").arg(s->Value1()); });
+        connect(this, &Tslider2::OnValueChange2, this,
+                [this](Tslider2* s) { log << QString("change2 %1").arg(s->Value2()); });
+        connect(this, &Tslider2::OnMouseDown, this, [this] { log << "down"; });
+        connect(this, &Tslider2::OnMouseMove, this, [this] { log << "move"; });
+        connect(this, &Tslider2::OnMouseUp, this, [this] { log << "up"; });
+    }
+    void DrawThumb() override {
+        log << "draw";
+        Tslider2::DrawThumb();
+    }
+
+protected:
+    void RequestRepaint() override {
+        log << "repaint";
+        Tslider2::RequestRepaint();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        painted += event->region();
+        Tslider2::paintEvent(event);
+    }
+};
+
+// Shows the slider and lets it paint once, then forgets what that did.
+void paintNow(LoggingSlider& s) {
+    s.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&s));
+    s.repaint();
+    QCoreApplication::processEvents();
+    s.log.clear();
+    s.painted = QRegion();
+}
+
+// The graph window's slider, stretched over 505 pixels and a 100-point series.
+void makeWide(LoggingSlider& s) {
+    s.resize(505, 18);
+    s.SetThumbHeight(10);
+    s.SetMax(99);
+    s.SetValue1(50);
+    s.log.clear();
+}
+
+void press(QWidget& w, Qt::MouseButton b, int x, int y) {
+    QTest::mousePress(&w, b, {}, QPoint(x, y));
+}
+void moveTo(QWidget& w, int x, int y) {
+    QTest::mouseMove(&w, QPoint(x, y));
+}
+void release(QWidget& w, Qt::MouseButton b, int x, int y) {
+    QTest::mouseRelease(&w, b, {}, QPoint(x, y));
+}
+
+struct SetCase {
+    const char* name;
+    int min, max;  // set in this order, after the values were put at 40 and 60
+    int which;     // 1: SetValue1, 2: SetValue2
+    int argument;
+    int expected;
+    QStringList log;
+};
+
+void PrintTo(const SetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Slider2Setters : public ::testing::TestWithParam<SetCase> {};
+
+TEST_P(Slider2Setters, ClampsAndFiresOnlyOnRealChange) {
+    const SetCase& c = GetParam();
+    LoggingSlider s;
+    s.SetValue1(40);
+    s.SetValue2(60);
+    s.SetMin(c.min);
+    s.SetMax(c.max);
+    s.log.clear();
+    if (c.which == 1)
+        s.SetValue1(c.argument);
+    else
+        s.SetValue2(c.argument);
+    EXPECT_EQ(c.which == 1 ? s.Value1() : s.Value2(), c.expected);
+    EXPECT_EQ(s.log, c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, Slider2Setters,
+                         ::testing::Values(SetCase{"BelowMinimum", 0, 100, 1, -5, 0, {"change1 0"}},
+                                           SetCase{"AboveMaximum", 0, 100, 2, 250, 100, {"change2 100"}},
+                                           SetCase{"OnMaximum", 0, 100, 1, 100, 100, {"change1 100"}},
+                                           SetCase{"EqualValue", 0, 100, 1, 40, 40, {}},
+                                           SetCase{"EqualAfterClamp", 0, 50, 2, 70, 50, {}},
+                                           // Minimum above Maximum: the lower bound is tested first.
+                                           SetCase{"InvertedRangeLow", 10, 5, 1, 3, 10, {}},
+                                           SetCase{"InvertedRangeBetween", 10, 5, 1, 7, 10, {}},
+                                           SetCase{"InvertedRangeHigh", 10, 5, 2, 20, 5, {"change2 5"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Slider2Range, LoweringMaximumMovesValue1ThenValue2BeforeTheRepaint) {
+    LoggingSlider s;
+    s.SetValue1(60);
+    s.SetValue2(80);
+    s.log.clear();
+    s.SetMax(50);
+    EXPECT_EQ(s.log, (QStringList{"change1 50", "change2 50", "repaint"}));
+
+    LoggingSlider painted;
+    painted.SetValue1(60);
+    painted.SetValue2(80);
+    paintNow(painted);
+    painted.SetMax(50);
+    EXPECT_EQ(painted.log, (QStringList{"change1 50", "draw", "change2 50", "draw", "repaint"}));
+}
+
+TEST(Slider2Range, RaisingMinimumMovesOnlyTheValuesBelowIt) {
+    LoggingSlider s;
+    s.SetValue1(60);
+    s.SetValue2(10);
+    s.log.clear();
+    s.SetMin(30);
+    EXPECT_EQ(s.log, (QStringList{"change2 30", "repaint"}));
+    EXPECT_EQ(s.Value1(), 60);
+}
+
+// How the graph window scales a new slider to 10 points, and then does the same again.
+TEST(Slider2Range, ScalingANewSliderToTenPointsFiresThreeChanges) {
+    LoggingSlider s;
+    const auto scale = [&s] {
+        s.SetMin(0);
+        s.SetMax(9);
+        s.SetValue1(10 / 3);
+        s.SetValue2(2 * 10 / 3);
+    };
+    scale();
+    EXPECT_EQ(s.log, (QStringList{"change2 9", "repaint", "change1 3", "change2 6"}));
+    s.log.clear();
+    scale();
+    EXPECT_TRUE(s.log.isEmpty());
+}
+
+TEST(Slider2Range, SettingTheCurrentBoundDoesNothing) {
+    LoggingSlider s;
+    paintNow(s);
+    s.SetMin(0);
+    s.SetMax(100);
+    s.SetValue1(0);
+    s.SetValue2(100);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(s.log.isEmpty());
+    EXPECT_TRUE(s.painted.isEmpty());
+}
+
+TEST(Slider2Paint, ValuesSetBeforeTheFirstPaintFireAndAreDrawnThere) {
+    LoggingSlider s;
+    s.SetThumbColor(Qt::green);
+    makeWide(s);
+    s.SetValue1(60);
+    EXPECT_EQ(s.log, QStringList{"change1 60"});  // no drawing yet
+    EXPECT_EQ(s.ThumbRect1(), (TThumbRect{-1, 0, 0, 0}));
+
+    paintNow(s);
+    EXPECT_EQ(s.ThumbRect1(), (TThumbRect{300, 0, 310, 18}));
+    const QImage image = s.grab().toImage();
+    EXPECT_EQ(image.pixelColor(305, 3), QColor(Qt::green));
+    EXPECT_NE(image.pixelColor(295, 3), QColor(Qt::green));
+}
+
+TEST(Slider2Paint, ValueChangeRedrawsOnlyTheThumbPlaces) {
+    LoggingSlider s;
+    makeWide(s);
+    paintNow(s);
+    const QRect old1 = s.ThumbRect1().toQRect();
+    s.SetValue1(70);  // 495 * 70 / 99 = 350
+    EXPECT_EQ(s.log, (QStringList{"change1 70", "draw"}));
+    EXPECT_EQ(s.ThumbRect1(), (TThumbRect{350, 0, 360, 18}));
+    QCoreApplication::processEvents();
+    const QRegion allowed = QRegion(old1) + s.ThumbRect1().toQRect() + s.ThumbRect2().toQRect();
+    EXPECT_FALSE(s.painted.isEmpty());
+    EXPECT_TRUE(s.painted.subtracted(allowed).isEmpty()) << "painted outside the thumbs";
+
+    s.painted = QRegion();
+    s.SetTrackColor(Qt::yellow);  // a look change redraws everything
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.painted, QRegion(s.rect()));
+}
+
+struct DragCase {
+    int pixels;
+    int expected;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << c.pixels << " px -> " << c.expected;
+}
+
+class Slider2Drag : public ::testing::TestWithParam<DragCase> {};
+
+// 505 pixels, thumbs 10 wide, 0 to 99: one step per 5 pixels, truncated toward the press value.
+TEST_P(Slider2Drag, MeasuresFromThePressPoint) {
+    LoggingSlider s;
+    makeWide(s);
+    paintNow(s);
+    ASSERT_EQ(s.ThumbRect1().Left, 250);
+    press(s, Qt::LeftButton, 255, 9);
+    moveTo(s, 255 + GetParam().pixels, 9);
+    EXPECT_EQ(s.Value1(), GetParam().expected);
+    EXPECT_EQ(s.Value2(), 99);
+    release(s, Qt::LeftButton, 255 + GetParam().pixels, 9);
+    EXPECT_FALSE(s.Dragging1());
+}
+
+INSTANTIATE_TEST_SUITE_P(Width505, Slider2Drag,
+                         ::testing::Values(DragCase{4, 50}, DragCase{5, 51}, DragCase{-4, 50},
+                                           DragCase{-5, 49}, DragCase{10, 52}, DragCase{249, 99},
+                                           DragCase{-300, 0}),
+                         [](const auto& info) {
+                             const int p = info.param.pixels;
+                             return (p < 0 ? "Left" : "Right") + std::to_string(p < 0 ? -p : p);
+                         });
+
+TEST(Slider2Drag, ReturningToThePressPointRestoresTheValueAfterClamping) {
+    LoggingSlider s;
+    makeWide(s);
+    paintNow(s);
+    press(s, Qt::LeftButton, 255, 9);
+    moveTo(s, 0, 9);
+    moveTo(s, -200, 9);  // outside the control: the drag goes on
+    EXPECT_EQ(s.Value1(), 0);
+    moveTo(s, 255, 9);
+    EXPECT_EQ(s.Value1(), 50);
+    EXPECT_EQ(s.log, (QStringList{"change1 0", "draw", "move", "move", "change1 50", "draw", "move"}));
+}
+
+TEST(Slider2Drag, OverlappingThumbsGiveThumb1) {
+    LoggingSlider s;
+    makeWide(s);
+    s.SetValue2(50);
+    paintNow(s);
+    press(s, Qt::LeftButton, 255, 9);
+    EXPECT_TRUE(s.Dragging1());
+    EXPECT_FALSE(s.Dragging2());
+    moveTo(s, 260, 9);
+    EXPECT_EQ(s.Value1(), 51);
+    EXPECT_EQ(s.Value2(), 50);
+}
+
+TEST(Slider2Drag, Thumb2DragSwallowsMovesThumb1DragPassesThemOn) {
+    LoggingSlider s;
+    makeWide(s);
+    paintNow(s);
+    press(s, Qt::LeftButton, 500, 9);  // thumb 2 at 495
+    EXPECT_TRUE(s.Dragging2());
+    moveTo(s, 490, 9);
+    release(s, Qt::LeftButton, 490, 9);
+    EXPECT_EQ(s.log, (QStringList{"change2 97", "draw", "up"}));
+
+    s.log.clear();
+    press(s, Qt::LeftButton, 255, 9);
+    moveTo(s, 260, 9);
+    release(s, Qt::LeftButton, 260, 9);
+    EXPECT_EQ(s.log, (QStringList{"change1 51", "draw", "move", "up"}));
+}
+
+TEST(Slider2Mouse, OnlyALeftPressOnAThumbStartsADragAndIsKept) {
+    struct Case {
+        Qt::MouseButton button;
+        int x;
+        bool drags;
+    };
+    for (const Case c : {Case{Qt::LeftButton, 255, true}, Case{Qt::RightButton, 255, false},
+                         Case{Qt::LeftButton, 100, false}, Case{Qt::MiddleButton, 500, false}}) {
+        LoggingSlider s;
+        makeWide(s);
+        paintNow(s);
+        press(s, c.button, c.x, 9);
+        EXPECT_EQ(s.Dragging1() || s.Dragging2(), c.drags) << c.button << " at " << c.x;
+        EXPECT_EQ(s.log.contains("down"), !c.drags) << c.button << " at " << c.x;
+        moveTo(s, c.x + 50, 9);
+        EXPECT_EQ(s.Value1() != 50, c.drags);
+        EXPECT_EQ(s.Value2(), 99);
+        release(s, c.button, c.x + 50, 9);
+    }
+}
+
+TEST(Slider2Mouse, OnlyALeftReleaseEndsTheDrag) {
+    LoggingSlider s;
+    makeWide(s);
+    paintNow(s);
+    press(s, Qt::LeftButton, 255, 9);
+    QTest::mousePress(&s, Qt::RightButton, Qt::NoModifier, QPoint(255, 9));
+    QTest::mouseRelease(&s, Qt::RightButton, Qt::NoModifier, QPoint(255, 9));
+    EXPECT_TRUE(s.Dragging1());
+    release(s, Qt::LeftButton, 255, 9);
+    EXPECT_FALSE(s.Dragging1());
+    EXPECT_EQ(s.log, (QStringList{"down", "up", "up"}));
+}
+
+TEST(Slider2Vertical, MinimumAtTheBottomAndUpwardDragRaises) {
+    LoggingSlider s;
+    s.SetOrientation(slVertical);
+    s.resize(18, 505);
+    s.SetThumbHeight(10);
+    s.SetMax(99);
+    paintNow(s);
+    EXPECT_EQ(s.ThumbRect1(), (TThumbRect{0, 495, 18, 505}));
+    EXPECT_EQ(s.ThumbRect2(), (TThumbRect{0, 0, 18, 10}));
+
+    press(s, Qt::LeftButton, 9, 500);
+    moveTo(s, 9, 490);
+    EXPECT_EQ(s.Value1(), 2);
+    moveTo(s, 9, 600);
+    EXPECT_EQ(s.Value1(), 0);
+    release(s, Qt::LeftButton, 9, 600);
+
+    press(s, Qt::LeftButton, 9, 5);
+    moveTo(s, 9, 10);
+    EXPECT_EQ(s.Value2(), 98);
+    release(s, Qt::LeftButton, 9, 10);
+}
+
+// An empty range or a track no longer than a thumb divides by zero in the plain formulas.
+TEST(Slider2Degenerate, EmptyRangeAndThumbLongTrackNeitherFailNorMove) {
+    struct Case {
+        int width, min, max, value1;
+    };
+    for (const Case c : {Case{505, 0, 0, 0}, Case{505, 7, 7, 7}, Case{10, 0, 100, 50}}) {
+        LoggingSlider s;
+        s.resize(c.width, 18);
+        s.SetThumbHeight(10);
+        s.SetMin(c.min);
+        s.SetMax(c.max);
+        s.SetValue1(c.value1);
+        EXPECT_EQ(s.Value1(), c.value1);
+        paintNow(s);
+        EXPECT_EQ(s.ThumbRect1().Left, 0) << c.width << " " << c.max;
+        press(s, Qt::LeftButton, 1, 9);
+        EXPECT_TRUE(s.Dragging1());
+        moveTo(s, 40, 9);
+        EXPECT_EQ(s.Value1(), c.value1);
+        release(s, Qt::LeftButton, 40, 9);
+    }
+}
+
+}  // namespace

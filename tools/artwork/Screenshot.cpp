@@ -1,5 +1,6 @@
-// qm764-screenshot OUTPUT.png [--simulate | --link X] [--wait MS]: starts the main window like the
-// program does, lets it run for a while (3 s by default) and saves a picture of it for the README.
+// qm764-screenshot OUTPUT.png [--simulate | --link X] [--wait MS] [--about ABOUT.png]: starts the main
+// window like the program does, lets it run for a while (3 s by default) and saves a picture of it for
+// the README; --about also saves one of the About box.
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -33,7 +34,12 @@ int main(int argc, char** argv) {
     window.resize(900, 600);
     window.show();
     QTimer::singleShot(wait, &app, [&] {
-        const bool saved = window.grab().save(args.at(1));
+        bool saved = window.grab().save(args.at(1));
+        if (args.contains("--about")) {
+            auto* about = new TfrmAbout(&window);
+            saved = about->grab().save(args.value(args.indexOf("--about") + 1)) && saved;
+            delete about;
+        }
         if (!saved) std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
         QCoreApplication::exit(saved ? 0 : 1);
     });

@@ -13,7 +13,9 @@ std::unique_ptr<Link>& installed() {
 
 }  // namespace
 
-void installLink(std::unique_ptr<Link> link) { installed() = std::move(link); }
+void installLink(std::unique_ptr<Link> link) {
+    installed() = std::move(link);
+}
 
 Link& currentLink() {
     auto& link = installed();
@@ -21,15 +23,29 @@ Link& currentLink() {
     return *link;
 }
 
-int VdlnkClose() { return currentLink().VdlnkClose(); }
-int VdlnkFlush() { return currentLink().VdlnkFlush(); }
-int VdlnkGetSerial(int index, char* buffer, int size) { return currentLink().VdlnkGetSerial(index, buffer, size); }
+int VdlnkClose() {
+    return currentLink().VdlnkClose();
+}
+int VdlnkFlush() {
+    return currentLink().VdlnkFlush();
+}
+int VdlnkGetSerial(int index, char* buffer, int size) {
+    return currentLink().VdlnkGetSerial(index, buffer, size);
+}
 int VdlnkOpen(std::uint16_t vendorId, std::uint16_t productId) {
     return currentLink().VdlnkOpen(vendorId, productId);
 }
-int VdlnkRead(int size, std::uint8_t* buffer) { return currentLink().VdlnkRead(size, buffer); }
-int VdlnkSetTimeouts(int readMs, int writeMs) { return currentLink().VdlnkSetTimeouts(readMs, writeMs); }
-int VdlnkWrite(int size, const std::uint8_t* frame) { return currentLink().VdlnkWrite(size, frame); }
-int VdlnkWriteBlock(int size, const std::uint8_t* block) { return currentLink().VdlnkWriteBlock(size, block); }
+int VdlnkRead(int size, std::uint8_t* buffer) {
+    return currentLink().VdlnkRead(size, buffer);
+}
+int VdlnkSetTimeouts(int readMs, int writeMs) {
+    return currentLink().VdlnkSetTimeouts(readMs, writeMs);
+}
+int VdlnkWrite(int size, const std::uint8_t* frame) {
+    return currentLink().VdlnkWrite(size, frame);
+}
+int VdlnkWriteBlock(int size, const std::uint8_t* block) {
+    return currentLink().VdlnkWriteBlock(size, block);
+}
 
 }  // namespace qm764::vdlnk

@@ -20,7 +20,9 @@ inline constexpr int FrameSize = 7;   // one command frame
 inline constexpr int ReplySize = 32;  // one reply, and the block after the set-clock command
 inline constexpr int SerialBufferSize = 64;
 
-// One backend of the link. Each method is the operation of the same name.
+// One backend of the link. Each method is the operation of the same name. VdlnkClose is harmless
+// when nothing is open; VdlnkFlush drops answers that came in before the last write, never the
+// answer to that write, however fast the meter is.
 class Link {
 public:
     virtual ~Link() = default;

@@ -1,0 +1,98 @@
+// What one status poll costs over each link: the whole transaction the main window runs twice a
+// second (close, open, time-outs, write, flush, read, close), in round trips per second.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <array>
+#include <memory>
+
+#include "SimLink.h"
+#include "TcpLink.h"
+#include "Vdlnk.h"
+
+namespace {
+
+using qm764::vdlnk::Link;
+
+// One meter process for the whole run, ended by main.
+std::unique_ptr<QProcess> process;
+
+std::uint16_t meterPort() {
+    static std::uint16_t port = 0;
+    if (process) return port;
+    process = std::make_unique<QProcess>();
+    process->start(QStringLiteral(QM764_METER_SIM), {"--port", "0"});
+    QByteArray line;
+    while (!line.contains('\n') && process->waitForReadyRead(5000)) line += process->readAll();
+    const auto match = QRegularExpression("127\\.0\\.0\\.1:(\\d+)").match(QString::fromUtf8(line));
+    port = match.hasMatch() ? static_cast<std::uint16_t>(match.captured(1).toUInt()) : 0;
+    return port;
+}
+
+bool statusPoll(Link& link, std::uint8_t sequence, bool reopen) {
+    std::array<std::uint8_t, qm764::vdlnk::FrameSize> frame = {0x02, 'A', 0, 0, 0, sequence, 0x03};
+    std::array<std::uint8_t, qm764::vdlnk::ReplySize> reply{};
+    if (reopen) {
+        link.VdlnkClose();
+        if (link.VdlnkOpen(qm764::vdlnk::MeterVendorId, qm764::vdlnk::MeterProductId) != 0) return false;
+        if (link.VdlnkSetTimeouts(1000, 1000) != 0) return false;
+    }
+    link.VdlnkWrite(qm764::vdlnk::FrameSize, frame.data());
+    link.VdlnkFlush();
+    const bool ok = link.VdlnkRead(qm764::vdlnk::ReplySize, reply.data()) == 0 && reply[30] == sequence;
+    if (reopen) link.VdlnkClose();
+    return ok;
+}
+
+void run(benchmark::State& state, Link& link, bool reopen) {
+    if (!reopen) {
+        link.VdlnkOpen(qm764::vdlnk::MeterVendorId, qm764::vdlnk::MeterProductId);
+        link.VdlnkSetTimeouts(1000, 1000);
+    }
+    std::uint8_t sequence = 0;
+    for (auto _ : state) {
+        if (!statusPoll(link, ++sequence, reopen)) {
+            state.SkipWithError("status poll failed");
+            break;
+        }
+    }
+    link.VdlnkClose();
+    state.counters["round_trips_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_StatusPollSim(benchmark::State& state) {
+    qm764::vdlnk::SimLink link;
+    run(state, link, true);
+}
+BENCHMARK(BM_StatusPollSim)->UseRealTime();
+
+void BM_StatusPollTcp(benchmark::State& state) {
+    qm764::vdlnk::TcpLink link("127.0.0.1", meterPort());
+    run(state, link, true);
+}
+BENCHMARK(BM_StatusPollTcp)->UseRealTime();
+
+// The LEQ measurement keeps the link open: only write, flush and read per poll.
+void BM_StatusPollTcpKeptOpen(benchmark::State& state) {
+    qm764::vdlnk::TcpLink link("127.0.0.1", meterPort());
+    run(state, link, false);
+}
+BENCHMARK(BM_StatusPollTcpKeptOpen)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (process) {
+        process->kill();
+        process->waitForFinished(5000);
+    }
+    return 0;
+}

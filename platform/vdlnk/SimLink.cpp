@@ -1,0 +1,90 @@
+#include "SimLink.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qm764::vdlnk {
+
+namespace {
+constexpr int Ok = 0;
+constexpr int Failed = 1;
+}  // namespace
+
+SimLink::SimLink(std::shared_ptr<SimulatedMeter> meter)
+    : meter_(meter ? std::move(meter) : std::make_shared<SimulatedMeter>()) {}
+
+int SimLink::VdlnkClose() {
+    open_ = false;
+    lost_ = false;
+    pending_.clear();
+    return Ok;
+}
+
+int SimLink::VdlnkOpen(std::uint16_t, std::uint16_t) {
+    VdlnkClose();
+    open_ = true;
+    meter_->beginSession();
+    return Ok;
+}
+
+int SimLink::VdlnkSetTimeouts(int readMs, int writeMs) {
+    if (!usable() || readMs < 0 || writeMs < 0) return Failed;
+    readTimeoutMs_ = readMs;
+    return Ok;
+}
+
+int SimLink::VdlnkWrite(int size, const std::uint8_t* frame) {
+    if (!usable() || size != FrameSize || !frame) return Failed;
+    Frame f;
+    std::memcpy(f.data(), frame, FrameSize);
+    for (auto& p : pending_) p.arrived = true;
+    SimResponse response = meter_->respond(f);
+    if (response.delivery == Delivery::CutOff) {
+        lost_ = true;
+        pending_.clear();
+        return Ok;  // the frame went out; the answer never comes
+    }
+    if (response.reply) pending_.push_back({response, false});
+    return Ok;
+}
+
+int SimLink::VdlnkWriteBlock(int size, const std::uint8_t* block) {
+    if (!usable() || size != ReplySize || !block) return Failed;
+    Block b;
+    std::memcpy(b.data(), block, ReplySize);
+    for (auto& p : pending_) p.arrived = true;
+    meter_->receiveBlock(b);
+    return Ok;
+}
+
+int SimLink::VdlnkFlush() {
+    if (!usable()) return Failed;
+    std::erase_if(pending_, [](const Pending& p) { return p.arrived; });
+    return Ok;
+}
+
+int SimLink::VdlnkRead(int size, std::uint8_t* buffer) {
+    if (!usable() || size < ReplySize || !buffer || pending_.empty()) return Failed;
+    Pending& next = pending_.front();
+    if (!next.arrived && next.response.delayMs > readTimeoutMs_) {
+        next.arrived = true;  // it turns up after the read gave up
+        return Failed;
+    }
+    const SimResponse response = next.response;
+    pending_.pop_front();
+    if (response.delivery != Delivery::Whole) return Failed;
+    std::memcpy(buffer, response.reply->data(), ReplySize);
+    return Ok;
+}
+
+int SimLink::VdlnkGetSerial(int, char* buffer, int size) {
+    if (!usable() || !buffer || size <= 0) return Failed;
+    const std::string& serial = meter_->serialNumber();
+    const auto n =
+        std::min<std::size_t>(serial.size(), static_cast<std::size_t>(std::min(size, SerialBufferSize) - 1));
+    std::memcpy(buffer, serial.data(), n);
+    buffer[n] = '\0';
+    return Ok;
+}
+
+}  // namespace qm764::vdlnk

@@ -1,0 +1,226 @@
+#include "TcpLink.h"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace qm764::vdlnk {
+
+namespace {
+
+constexpr int Ok = 0;
+constexpr int Failed = 1;
+
+using Clock = std::chrono::steady_clock;
+
+// Rounded up, so a wait never ends before its deadline.
+int msLeft(Clock::time_point deadline) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(0, left));
+}
+
+// Waits for the event until the deadline; false on time-out or error.
+bool waitFor(int fd, short events, Clock::time_point deadline) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int r = ::poll(&p, 1, msLeft(deadline));
+        if (r > 0) return true;
+        if (r == 0) return false;
+        if (errno != EINTR) return false;
+    }
+}
+
+}  // namespace
+
+TcpLink::TcpLink(std::string host, std::uint16_t port) : host_(std::move(host)), port_(port) {}
+
+void TcpLink::drop() {
+    socket_.reset();
+    received_.clear();
+    stale_ = 0;
+}
+
+tcp::Take TcpLink::take(std::vector<std::uint8_t>& message) {
+    const std::size_t before = received_.size();
+    const tcp::Take taken = tcp::takeMessage(received_, message);
+    stale_ -= std::min(stale_, before - received_.size());
+    return taken;
+}
+
+int TcpLink::VdlnkClose() {
+    drop();
+    return Ok;
+}
+
+bool TcpLink::connectTo(const void* address, unsigned length, int family, Deadline deadline) {
+    tcp::UniqueFd fd(::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!fd) return false;
+    const int r = ::connect(fd.get(), static_cast<const sockaddr*>(address), length);
+    if (r != 0) {
+        if (errno != EINPROGRESS) return false;
+        if (!waitFor(fd.get(), POLLOUT, deadline)) return false;
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (::getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) return false;
+    }
+    const int one = 1;
+    ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);  // frames are tiny and answered
+    socket_ = std::move(fd);
+    return true;
+}
+
+int TcpLink::VdlnkOpen(std::uint16_t, std::uint16_t) {
+    drop();
+    const Deadline deadline = Clock::now() + std::chrono::milliseconds(ConnectTimeoutMs);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port_);
+    if (::getaddrinfo(host_.c_str(), service.c_str(), &hints, &found) != 0) return Failed;
+    bool connected = false;
+    for (addrinfo* a = found; a && !connected && Clock::now() < deadline; a = a->ai_next) {
+        connected = connectTo(a->ai_addr, a->ai_addrlen, a->ai_family, deadline);
+    }
+    ::freeaddrinfo(found);
+    return connected ? Ok : Failed;
+}
+
+int TcpLink::VdlnkSetTimeouts(int readMs, int writeMs) {
+    if (!socket_ || readMs < 0 || writeMs < 0) return Failed;
+    readTimeoutMs_ = readMs;
+    writeTimeoutMs_ = writeMs;
+    return Ok;
+}
+
+bool TcpLink::send(const std::uint8_t* data, int size) {
+    if (!socket_ || !data) return false;
+    // What has come in so far answers earlier frames: that is what a flush may discard. The
+    // meter here can answer before the program gets to its flush, and that answer must stay.
+    bool timedOut = false;
+    while (fill(Clock::now(), timedOut) && !timedOut) {
+    }
+    if (!timedOut) {
+        drop();
+        return false;
+    }
+    stale_ = received_.size();
+    const auto message = tcp::frameMessage(data, size);
+    const Deadline deadline = Clock::now() + std::chrono::milliseconds(writeTimeoutMs_);
+    std::size_t sent = 0;
+    while (sent < message.size()) {
+        const ssize_t n = ::send(socket_.get(), message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            if (!waitFor(socket_.get(), POLLOUT, deadline)) return false;
+        } else {
+            drop();
+            return false;
+        }
+    }
+    return true;
+}
+
+int TcpLink::VdlnkWrite(int size, const std::uint8_t* frame) {
+    return size == FrameSize && send(frame, size) ? Ok : Failed;
+}
+
+int TcpLink::VdlnkWriteBlock(int size, const std::uint8_t* block) {
+    return size == ReplySize && send(block, size) ? Ok : Failed;
+}
+
+bool TcpLink::fill(Deadline deadline, bool& timedOut) {
+    timedOut = false;
+    std::uint8_t chunk[512];
+    for (;;) {
+        const ssize_t n = ::recv(socket_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n > 0) {
+            received_.insert(received_.end(), chunk, chunk + n);
+            return true;
+        }
+        if (n == 0) return false;  // the meter went away
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        if (Clock::now() >= deadline || !waitFor(socket_.get(), POLLIN, deadline)) {
+            timedOut = true;
+            return true;
+        }
+    }
+}
+
+bool TcpLink::receiveMessage(std::vector<std::uint8_t>& message) {
+    if (!socket_) return false;
+    const Deadline deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs_);
+    for (;;) {
+        switch (tcp::takeMessage(received_, message)) {
+            case tcp::Take::Message:
+                return true;
+            case tcp::Take::Empty:
+                return false;
+            case tcp::Take::Incomplete:
+                break;
+        }
+        bool timedOut = false;
+        if (!fill(deadline, timedOut)) {
+            drop();  // lost, possibly in the middle of a message
+            return false;
+        }
+        if (timedOut) return false;
+    }
+}
+
+int TcpLink::VdlnkRead(int size, std::uint8_t* buffer) {
+    if (size < ReplySize || !buffer) return Failed;
+    std::vector<std::uint8_t> message;
+    if (!receiveMessage(message) || message.size() != ReplySize) return Failed;
+    std::memcpy(buffer, message.data(), ReplySize);
+    return Ok;
+}
+
+int TcpLink::VdlnkFlush() {
+    if (!socket_) return Failed;
+    bool timedOut = false;
+    while (fill(Clock::now(), timedOut) && !timedOut) {
+    }
+    if (!timedOut) {
+        drop();
+        return Failed;
+    }
+    discardStale();
+    return Ok;
+}
+
+void TcpLink::discardStale() {
+    // Whole messages that came in before the last write go; a message still arriving stays, so the
+    // stream keeps its framing.
+    std::vector<std::uint8_t> discarded;
+    while (stale_ > 0 && take(discarded) != tcp::Take::Incomplete) {
+    }
+}
+
+int TcpLink::VdlnkGetSerial(int, char* buffer, int size) {
+    if (!buffer || size <= 0) return Failed;
+    buffer[0] = '\0';
+    const std::uint8_t request = tcp::SerialRequest;
+    std::vector<std::uint8_t> message;
+    if (!send(&request, 1)) return Failed;
+    discardStale();  // the serial number is the answer to this request, not an older one
+    if (!receiveMessage(message)) return Failed;
+    const auto n =
+        std::min<std::size_t>(message.size(), static_cast<std::size_t>(std::min(size, SerialBufferSize) - 1));
+    std::memcpy(buffer, message.data(), n);
+    buffer[n] = '\0';
+    return Ok;
+}
+
+}  // namespace qm764::vdlnk

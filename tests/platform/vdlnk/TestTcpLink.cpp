@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QElapsedTimer>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <vector>
+
+#include "MeterProcess.h"
+#include "TcpFraming.h"
+#include "TcpLink.h"
+#include "TestSupport.h"
+
+namespace qm764::vdlnk {
+namespace {
+
+using test::frame;
+using test::MeterProcess;
+
+// A link on a running meter process, opened with the given read time-out.
+class TcpSession {
+public:
+    TcpSession(const MeterProcess& meter, int timeoutMs) : link_("127.0.0.1", meter.port()) {
+        EXPECT_NE(meter.port(), 0) << "qm764-meter-sim did not start";
+        opened = link_.VdlnkOpen(MeterVendorId, MeterProductId) == 0 &&
+                 link_.VdlnkSetTimeouts(timeoutMs, timeoutMs) == 0;
+    }
+    // Write, flush, read; the result of the read.
+    int exchange(const Frame& f) {
+        link_.VdlnkWrite(FrameSize, f.data());
+        link_.VdlnkFlush();
+        return link_.VdlnkRead(ReplySize, reply.data());
+    }
+    TcpLink& link() { return link_; }
+
+    bool opened = false;
+    Block reply{};
+
+private:
+    TcpLink link_;
+};
+
+TEST(TcpLink, TalksToTheMeterProcess) {
+    MeterProcess meter;
+    TcpSession session(meter, 1000);
+    ASSERT_TRUE(session.opened);
+    ASSERT_EQ(session.exchange(frame('K')), 0);
+    EXPECT_EQ(std::string(session.reply.begin() + 23, session.reply.begin() + 26), "764");
+    ASSERT_EQ(session.exchange(frame('A', 0, 0, 0, 77)), 0);
+    EXPECT_EQ(session.reply[30], 77);
+
+    char serial[SerialBufferSize] = "stale";
+    ASSERT_EQ(session.link().VdlnkGetSerial(0, serial, SerialBufferSize), 0);
+    EXPECT_EQ(std::string(serial).rfind("SIM764-", 0), 0u) << serial;
+
+    const Block clock{0x00, 0x00, 0x12, 0x24, 0x12, 0x00, 0x30, 0x00};
+    const Frame setTime = frame('t', 'c');
+    ASSERT_EQ(session.link().VdlnkWrite(FrameSize, setTime.data()), 0);
+    session.link().VdlnkFlush();
+    ASSERT_EQ(session.link().VdlnkWriteBlock(ReplySize, clock.data()), 0);
+    ASSERT_EQ(session.exchange(frame('A', 0, 0, 0, 78)), 0);
+    EXPECT_EQ(session.reply[17], 0x12);
+    EXPECT_EQ(session.reply[21], 0x30);
+
+    EXPECT_NE(session.link().VdlnkWrite(6, setTime.data()), 0);
+    EXPECT_NE(session.link().VdlnkRead(31, session.reply.data()), 0);
+}
+
+TEST(TcpLink, TheMeterKeepsItsStateAcrossConnections) {
+    MeterProcess meter;
+    {
+        TcpSession first(meter, 1000);
+        ASSERT_TRUE(first.opened);
+        const Frame level = frame('L');
+        ASSERT_EQ(first.link().VdlnkWrite(FrameSize, level.data()), 0);
+        first.link().VdlnkClose();
+    }
+    TcpSession second(meter, 1000);
+    ASSERT_TRUE(second.opened);
+    ASSERT_EQ(second.exchange(frame('A', 0, 0, 0, 1)), 0);
+    EXPECT_EQ(second.reply[3], codes::Range30To90);
+}
+
+struct TcpFaultCase {
+    const char* name;
+    QStringList options;
+    int timeoutMs;
+    bool readSucceeds;
+    int minMs, maxMs;  // how long the exchange may take
+    std::function<void(const Block&)> check = {};
+    friend void PrintTo(const TcpFaultCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TcpFaults : public testing::TestWithParam<TcpFaultCase> {};
+
+TEST_P(TcpFaults, FailWithinTheTimeOutOrDeliverAsSent) {
+    const TcpFaultCase& c = GetParam();
+    MeterProcess meter(c.options);
+    TcpSession session(meter, c.timeoutMs);
+    ASSERT_TRUE(session.opened);
+    QElapsedTimer timer;
+    timer.start();
+    const int result = session.exchange(frame('A', 0, 0, 0, 5));
+    const auto elapsed = timer.elapsed();
+    EXPECT_EQ(result == 0, c.readSucceeds);
+    EXPECT_GE(elapsed, c.minMs);
+    EXPECT_LE(elapsed, c.maxMs);
+    if (c.check) c.check(session.reply);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ToolOptions, TcpFaults,
+    testing::Values(
+        // Broken answers fail at once, well inside the time-out; missing ones fail when it runs out.
+        TcpFaultCase{"NoReply", {"--no-reply"}, 300, false, 290, 1300},
+        TcpFaultCase{"LateWithinTimeOut", {"--late-reply", "200"}, 2000, true, 190, 1900},
+        TcpFaultCase{"LateBeyondTimeOut", {"--late-reply", "1500"}, 150, false, 140, 1000},
+        TcpFaultCase{"EmptyMessage", {"--bad-length", "empty"}, 2000, false, 0, 1500},
+        TcpFaultCase{"ShortMessage", {"--bad-length", "short"}, 2000, false, 0, 1500},
+        TcpFaultCase{"CutMidMessage", {"--disconnect-after", "0"}, 2000, false, 0, 1500},
+        TcpFaultCase{"WrongSequence",
+                     {"--wrong-sequence"},
+                     2000,
+                     true,
+                     0,
+                     1500,
+                     [](const Block& b) { EXPECT_EQ(b[30], 6); }},
+        TcpFaultCase{"BadMarkers",
+                     {"--bad-markers"},
+                     2000,
+                     true,
+                     0,
+                     1500,
+                     [](const Block& b) { EXPECT_EQ(b[0], 0xFD); }},
+        TcpFaultCase{"ClockSecond5A",
+                     {"--clock-second-5a"},
+                     2000,
+                     true,
+                     0,
+                     1500,
+                     [](const Block& b) { EXPECT_EQ(b[15], 0x5A); }}),
+    [](const testing::TestParamInfo<TcpFaultCase>& info) { return info.param.name; });
+
+TEST(TcpLink, ADroppedConnectionFailsUntilReopened) {
+    MeterProcess meter({"--disconnect-after", "1"});
+    TcpSession session(meter, 1000);
+    ASSERT_TRUE(session.opened);
+    EXPECT_EQ(session.exchange(frame('K')), 0);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_NE(session.exchange(frame('K')), 0);
+    EXPECT_LT(timer.elapsed(), 900);  // well inside the 1 s time-out
+    const Frame identify = frame('K');
+    EXPECT_NE(session.link().VdlnkWrite(FrameSize, identify.data()), 0);
+    ASSERT_EQ(session.link().VdlnkOpen(MeterVendorId, MeterProductId), 0);
+    EXPECT_EQ(session.exchange(frame('K')), 0);
+}
+
+TEST(TcpLink, AReplyTooLateIsFlushedBeforeTheNextRead) {
+    MeterProcess meter({"--late-reply", "150"});
+    TcpSession session(meter, 50);
+    ASSERT_TRUE(session.opened);
+    EXPECT_NE(session.exchange(frame('A', 0, 0, 0, 1)), 0);
+    // Wait on the link itself until the late answer is in, then let the next poll flush it.
+    session.link().VdlnkSetTimeouts(1000, 1000);
+    ASSERT_EQ(session.link().VdlnkRead(ReplySize, session.reply.data()), 0);
+    EXPECT_EQ(session.reply[30], 1);
+    ASSERT_EQ(session.exchange(frame('A', 0, 0, 0, 2)), 0);
+    EXPECT_EQ(session.reply[30], 2);
+}
+
+// A meter played by the test itself on a plain socket, to control when each byte arrives.
+class HandPlayedMeter {
+public:
+    HandPlayedMeter() : listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_.get(), 1);
+        ::getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    void accept() { client_.reset(::accept(listener_.get(), nullptr, nullptr)); }
+    void send(std::vector<std::uint8_t> bytes) {
+        ::send(client_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    void sendReply(std::uint8_t fill) {
+        std::vector<std::uint8_t> message(1 + ReplySize, fill);
+        message[0] = ReplySize;
+        send(message);
+    }
+    // Blocks until the link's frame is in.
+    void receiveFrame() {
+        std::uint8_t frame[1 + FrameSize];
+        ::recv(client_.get(), frame, sizeof frame, MSG_WAITALL);
+    }
+
+    std::uint16_t port = 0;
+
+private:
+    tcp::UniqueFd listener_;
+    tcp::UniqueFd client_;
+};
+
+TEST(TcpLink, FlushDiscardsWhatCameBeforeTheFrameButNotItsAnswer) {
+    HandPlayedMeter meter;
+    TcpLink link("127.0.0.1", meter.port);
+    ASSERT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
+    meter.accept();
+    link.VdlnkSetTimeouts(1000, 1000);
+    meter.sendReply(0xAA);  // a stale answer nobody read
+    const Frame poll = frame('A');
+    ASSERT_EQ(link.VdlnkWrite(FrameSize, poll.data()), 0);
+    meter.receiveFrame();
+    meter.sendReply(0xBB);  // the meter answers before the program reaches its flush
+    link.VdlnkFlush();
+    Block reply{};
+    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    EXPECT_EQ(reply[0], 0xBB);
+}
+
+TEST(TcpLink, EachMalformedMessageFailsOneReadAndTheStreamStaysInStep) {
+    HandPlayedMeter meter;
+    TcpLink link("127.0.0.1", meter.port);
+    ASSERT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
+    meter.accept();
+    link.VdlnkSetTimeouts(1000, 1000);
+    meter.send({0});           // length 0
+    meter.send({3, 1, 2, 3});  // a message of the wrong length
+    meter.sendReply(0xCC);
+    Block reply{};
+    EXPECT_NE(link.VdlnkRead(ReplySize, reply.data()), 0);
+    EXPECT_NE(link.VdlnkRead(ReplySize, reply.data()), 0);
+    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    EXPECT_EQ(reply[31], 0xCC);
+    char serial[SerialBufferSize] = "stale";
+    meter.send({0});  // an empty serial answer is no serial
+    EXPECT_NE(link.VdlnkGetSerial(0, serial, SerialBufferSize), 0);
+    EXPECT_STREQ(serial, "");
+}
+
+std::uint16_t portWithNobodyListening() {
+    tcp::UniqueFd fd(::socket(AF_INET, SOCK_STREAM, 0));
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);  // bound but never listening, so connecting is refused
+}
+
+TEST(TcpLink, OpenFailsWithinASecondWhenNothingAccepts) {
+    for (const auto& [host, port] :
+         {std::pair<std::string, std::uint16_t>{"127.0.0.1", portWithNobodyListening()},
+          {"192.0.2.1", 7640}}) {
+        TcpLink link(host, port);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_NE(link.VdlnkOpen(MeterVendorId, MeterProductId), 0) << host;
+        EXPECT_LT(timer.elapsed(), 1500) << host;
+        const Frame identify = frame('K');
+        EXPECT_NE(link.VdlnkWrite(FrameSize, identify.data()), 0);
+        EXPECT_EQ(link.VdlnkClose(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace qm764::vdlnk

@@ -1,0 +1,155 @@
+#include "MeterServer.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace qm764::tools {
+
+using vdlnk::Block;
+using vdlnk::Delivery;
+using vdlnk::Frame;
+
+bool MeterServer::listen(std::uint16_t port, std::string* error) {
+    listener_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    const int one = 1;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
+    socklen_t length = sizeof address;
+    if (!listener_ || ::setsockopt(listener_.get(), SOL_SOCKET, SO_REUSEADDR, &one, sizeof one) != 0 ||
+        ::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener_.get(), 8) != 0 ||
+        ::getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
+    port_ = ntohs(address.sin_port);
+    return true;
+}
+
+void MeterServer::run() {
+    for (;;) {
+        pollfd fds[2] = {{listener_.get(), POLLIN, 0}, {client_.get(), POLLIN, 0}};
+        const int r = ::poll(fds, client_ ? 2 : 1, pollTimeoutMs());
+        if (r < 0 && errno != EINTR) return;
+        if (r > 0 && client_ && fds[1].revents) receive();
+        if (r > 0 && (fds[0].revents & POLLIN)) accept();
+        sendDue();
+    }
+}
+
+int MeterServer::pollTimeoutMs() const {
+    if (outgoing_.empty()) return -1;
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(outgoing_.front().due - Clock::now());
+    return static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 60000));
+}
+
+void MeterServer::accept() {
+    vdlnk::tcp::UniqueFd fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!fd) return;
+    const int one = 1;
+    ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+    // The newest program to open the meter has it. What the last one sent still reaches the meter
+    // (a key press written just before closing), but its answers are dropped.
+    if (client_) receive();
+    client_ = std::move(fd);
+    received_.clear();
+    outgoing_.clear();
+    meter_.beginSession();
+}
+
+void MeterServer::hangUp() {
+    client_.reset();
+    received_.clear();
+    outgoing_.clear();
+}
+
+void MeterServer::receive() {
+    std::uint8_t chunk[512];
+    std::vector<std::uint8_t> message;
+    while (client_) {
+        const ssize_t n = ::recv(client_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n <= 0) {
+            hangUp();
+            return;
+        }
+        received_.insert(received_.end(), chunk, chunk + n);
+        for (;;) {
+            const auto taken = vdlnk::tcp::takeMessage(received_, message);
+            if (taken == vdlnk::tcp::Take::Incomplete) break;
+            if (taken == vdlnk::tcp::Take::Message) handle(message);
+            if (!client_) return;
+        }
+    }
+}
+
+void MeterServer::handle(const std::vector<std::uint8_t>& message) {
+    if (message.size() == vdlnk::FrameSize) {
+        Frame frame;
+        std::copy(message.begin(), message.end(), frame.begin());
+        answer(meter_.respond(frame));
+    } else if (message.size() == vdlnk::ReplySize) {
+        Block block;
+        std::copy(message.begin(), message.end(), block.begin());
+        meter_.receiveBlock(block);
+    } else if (message.size() == 1 && message[0] == vdlnk::tcp::SerialRequest) {
+        const std::string& serial = meter_.serialNumber();
+        outgoing_.push_back(
+            {Clock::now(), vdlnk::tcp::frameMessage(reinterpret_cast<const std::uint8_t*>(serial.data()),
+                                                    static_cast<int>(serial.size()))});
+    }
+    // Anything else is not for this meter and is ignored.
+}
+
+void MeterServer::answer(const vdlnk::SimResponse& response) {
+    Outgoing out{Clock::now() + std::chrono::milliseconds(response.delayMs), {}};
+    if (response.delivery == Delivery::CutOff) {
+        // Half a reply, then the line goes dead.
+        if (response.reply) {
+            out.bytes.push_back(vdlnk::ReplySize);
+            out.bytes.insert(out.bytes.end(), response.reply->begin(),
+                             response.reply->begin() + vdlnk::ReplySize / 2);
+        }
+        out.hangUp = true;
+    } else if (!response.reply) {
+        return;
+    } else if (response.delivery == Delivery::Empty) {
+        out.bytes = {0};
+    } else {
+        const int size = response.delivery == Delivery::Short ? vdlnk::ReplySize - 1 : vdlnk::ReplySize;
+        out.bytes = vdlnk::tcp::frameMessage(response.reply->data(), size);
+    }
+    outgoing_.push_back(std::move(out));
+}
+
+void MeterServer::sendDue() {
+    while (client_ && !outgoing_.empty() && outgoing_.front().due <= Clock::now()) {
+        const Outgoing out = std::move(outgoing_.front());
+        outgoing_.pop_front();
+        std::size_t sent = 0;
+        while (sent < out.bytes.size()) {
+            const ssize_t n =
+                ::send(client_.get(), out.bytes.data() + sent, out.bytes.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                hangUp();
+                return;
+            }
+            sent += static_cast<std::size_t>(n);
+        }
+        if (out.hangUp) hangUp();
+    }
+}
+
+}  // namespace qm764::tools

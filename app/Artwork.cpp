@@ -1,0 +1,64 @@
+#include "Artwork.h"
+
+#include <QFile>
+
+#include "JpegPicture.h"
+
+namespace qm764::app {
+
+namespace {
+
+QString panelPath(PanelPicture picture) {
+    switch (picture) {
+        case PanelPicture::Body:
+            return ":/panel/body.jpg";
+        case PanelPicture::Point:
+            return ":/panel/point.jpg";
+        case PanelPicture::Colon:
+            return ":/panel/colon.jpg";
+        case PanelPicture::ColorBar:
+            return ":/panel/colorbar.jpg";
+        case PanelPicture::Battery:
+            return ":/panel/battery.jpg";
+        case PanelPicture::AutoOff:
+            return ":/panel/autooff.jpg";
+        case PanelPicture::Under:
+            return ":/panel/under.jpg";
+        case PanelPicture::Over:
+            return ":/panel/over.jpg";
+    }
+    return {};
+}
+
+}  // namespace
+
+QByteArray panelPictureData(PanelPicture picture) {
+    QFile file(panelPath(picture));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QPixmap panelPicture(PanelPicture picture) {
+    return QPixmap::fromImage(decodeJpeg(panelPictureData(picture)));
+}
+
+TLcdBitmaps loadLcdBitmaps() {
+    TLcdBitmaps bitmaps;
+    for (int i = 0; i < 16; ++i) bitmaps[std::size_t(i)] = QPixmap(QString(":/lcd/LCD%1.png").arg(i));
+    for (int i = 0; i < 10; ++i)
+        bitmaps[std::size_t(LcdSmallBase + i)] = QPixmap(QString(":/lcd/LCDS%1.png").arg(i));
+    return bitmaps;
+}
+
+QCursor crossCursor() {
+    return QCursor(QPixmap(":/icons/CROSS.png"), 0, 0);
+}
+
+QIcon programIcon() {
+    return QIcon(":/icons/qm764.png");
+}
+
+QIcon toolIcon(const QString& name) {
+    return QIcon(":/icons/" + name + ".png");
+}
+
+}  // namespace qm764::app

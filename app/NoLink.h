@@ -1,0 +1,24 @@
+// Stands in for the meter link when the one asked for cannot be made: every operation fails, so
+// the program runs and simply never finds a meter.
+#pragma once
+
+#include "Vdlnk.h"
+
+namespace qm764::app {
+
+class UnavailableLink : public vdlnk::Link {
+public:
+    int VdlnkClose() override { return 0; }
+    int VdlnkFlush() override { return 1; }
+    int VdlnkGetSerial(int, char* buffer, int size) override {
+        if (buffer && size > 0) buffer[0] = '\0';
+        return 1;
+    }
+    int VdlnkOpen(std::uint16_t, std::uint16_t) override { return 1; }
+    int VdlnkRead(int, std::uint8_t*) override { return 1; }
+    int VdlnkSetTimeouts(int, int) override { return 1; }
+    int VdlnkWrite(int, const std::uint8_t*) override { return 1; }
+    int VdlnkWriteBlock(int, const std::uint8_t*) override { return 1; }
+};
+
+}  // namespace qm764::app

@@ -1,0 +1,81 @@
+#include "UAbout.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+#include "Artwork.h"
+#include "VersionInfo.h"
+
+namespace {
+
+// Window layouts are in pixels at 96 dots per inch, whatever the screen says.
+QFont layoutFont(const QString& family, int points, bool bold = false, bool italic = false) {
+    QFont font(family);
+    font.setPixelSize(points * 96 / 72);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int x, int y, const QFont& font) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(font);
+    l->move(x, y);
+    l->adjustSize();
+    return l;
+}
+
+}  // namespace
+
+TfrmAbout::TfrmAbout(QWidget* owner, QPointer<TfrmAbout>* holder, const QString& programFile)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      holder_(holder) {
+    setObjectName("frmAbout");
+    setWindowTitle("About Vemolant For Sound Level Meter");
+    setWindowIcon(qm764::app::programIcon());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(311, 95);
+    setFont(layoutFont("MS Sans Serif", 8));
+
+    Label3 = label(this, "Sound Level Meter Software", 16, 8, layoutFont("Arial", 12, true, true));
+    Label3->setStyleSheet("color: blue");
+    Label4 = new QLabel(this);
+    Label4->setGeometry(19, 40, 181, 13);
+    Label1 = label(this, "Version:", 8, 59, layoutFont("MS Sans Serif", 10, true));
+    Label2 = label(this, QString(), 72, 59, Label1->font());
+    Label2->setMinimumWidth(120);
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtn1->setGeometry(216, 64, 75, 25);
+    BitBtn1->setDefault(true);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmAbout::BitBtn1Click);
+
+    VersionInfo1 = new TVersionInfo(this, programFile);
+    VersionInfo1->SetFileVersionLabel(Label2);
+    VersionInfo1->Loaded();
+}
+
+void TfrmAbout::BitBtn1Click() {
+    setResult(QDialog::Accepted);
+    close();
+}
+
+void TfrmAbout::FormClose() {
+    // Freed by the close itself (WA_DeleteOnClose); the holder must not keep pointing at it.
+    if (holder_ && *holder_ == this) *holder_ = nullptr;
+}
+
+void TfrmAbout::closeEvent(QCloseEvent* event) {
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TfrmAbout::showEvent(QShowEvent* event) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,404 @@
+#include "UMain.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <chrono>
+#include <thread>
+
+#include "MeterTransactions.h"
+#include "Settings.h"
+#include "UAbout.h"
+#include "UPanel.h"
+#include "UserFolder.h"
+#include "Vdlnk.h"
+
+using namespace qm764;
+
+namespace {
+
+QAction* item(QMenu* menu, const char* name, const QString& caption) {
+    auto* action = menu->addAction(caption);
+    action->setObjectName(name);
+    return action;
+}
+
+QAction* separator(QMenu* menu, const char* name) {
+    QAction* action = menu->addSeparator();
+    action->setObjectName(name);
+    return action;
+}
+
+QMenu* submenu(QWidget* parent, const char* name, const QString& caption) {
+    auto* menu = new QMenu(caption, parent);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(QString(name) + "Action");
+    return menu;
+}
+
+}  // namespace
+
+TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
+    : QMainWindow(parent), env_(std::move(environment)) {
+    setObjectName("frmMain");
+    setWindowTitle("QM764");
+    setWindowIcon(app::programIcon());
+
+    ClientArea = new QMdiArea(this);
+    ClientArea->setObjectName("ClientArea");
+    setCentralWidget(ClientArea);
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        if (auto* panel = frame ? qobject_cast<TfrmPanel*>(frame->widget()) : nullptr) panel->FormActivate();
+    });
+
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    buildTimers();
+
+    transactions_ =
+        std::make_unique<meter::MeterTransactions>(Meter, env_.link ? *env_.link : vdlnk::currentLink());
+    ClientWndProc();
+    FormCreate();
+}
+
+TfrmMain::~TfrmMain() = default;
+
+void TfrmMain::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+
+    File1 = submenu(this, "File1", "&File");
+    Open1 = item(File1, "Open1", "&Open");
+    Save1 = item(File1, "Save1", "&Save");
+    Print1 = item(File1, "Print1", "&Print");
+    PrinterSetup1 = item(File1, "PrinterSetup1", "&Printer Setup");
+    N1 = separator(File1, "N1");
+    Exit1 = item(File1, "Exit1", "E&xit");
+
+    RealTime1 = submenu(this, "RealTime1", "Real Time");
+    Run1 = item(RealTime1, "Run1", "Run");
+    Stop1 = item(RealTime1, "Stop1", "Stop");
+    Run1->setEnabled(false);
+    Stop1->setEnabled(false);
+    N2 = separator(RealTime1, "N2");
+    Option1 = submenu(RealTime1, "Option1", "Option");
+    RealTime1->addMenu(Option1);
+    d1 = item(Option1, "d1", "discard float error");
+    d1->setCheckable(true);
+    d1->setChecked(true);
+
+    DataLogger1 = submenu(this, "DataLogger1", "&Data Logger");
+    LoadData1 = item(DataLogger1, "LoadData1", "Load Data");
+    EraseMemory1 = item(DataLogger1, "EraseMemory1", "Erase Memory");
+    Setup1 = item(DataLogger1, "Setup1", "Setup");
+
+    View1 = submenu(this, "View1", "&View");
+    ControlPanel1 = item(View1, "ControlPanel1", "&Control Panel");
+    RealTimeGraph1 = item(View1, "RealTimeGraph1", "Real Time &Graph");
+    for (QAction* a : {ControlPanel1, RealTimeGraph1}) {
+        a->setCheckable(true);
+        a->setChecked(true);
+    }
+
+    Window1 = submenu(this, "Window1", "&Window");
+    Tile1 = item(Window1, "Tile1", "&Tile");
+    Cascade1 = item(Window1, "Cascade1", "&Cascade");
+    connect(Window1, &QMenu::aboutToShow, this, &TfrmMain::fillWindowMenu);
+
+    Help1 = submenu(this, "Help1", "&Help");
+    Contents1 = item(Help1, "Contents1", "&Contents");
+    N4 = separator(Help1, "N4");
+    About1 = item(Help1, "About1", "&About");
+
+    for (QMenu* menu : {File1, RealTime1, DataLogger1, View1, Window1, Help1}) bar->addMenu(menu);
+    LEQ1 = bar->addAction("LEQ");
+    LEQ1->setObjectName("LEQ1");
+
+    connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
+    connect(d1, &QAction::triggered, this, &TfrmMain::d1Click);
+    connect(Setup1, &QAction::triggered, this, &TfrmMain::Setup1Click);
+    connect(ControlPanel1, &QAction::triggered, this, &TfrmMain::ControlPanel1Click);
+    connect(RealTimeGraph1, &QAction::triggered, this, &TfrmMain::RealTimeGraph1Click);
+    connect(Tile1, &QAction::triggered, this, &TfrmMain::Tile1Click);
+    connect(Cascade1, &QAction::triggered, this, &TfrmMain::Cascade1Click);
+    connect(Contents1, &QAction::triggered, this, &TfrmMain::Contents1Click);
+    connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
+}
+
+void TfrmMain::buildToolBar() {
+    Panel1 = addToolBar("Tools");
+    Panel1->setObjectName("Panel1");
+    Panel1->setMovable(false);
+    Panel1->setFloatable(false);
+    Panel1->setFixedHeight(29);
+    Panel1->setIconSize({20, 20});
+    Panel1->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    auto button = [this](const char* name, const char* icon, const QString& hint) {
+        auto* b = new QToolButton(Panel1);
+        b->setObjectName(name);
+        b->setIcon(app::toolIcon(icon));
+        b->setToolTip(hint);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        Panel1->addWidget(b);
+        return b;
+    };
+    SpeedButton1 = button("SpeedButton1", "open", "Open File");
+    SpeedButton2 = button("SpeedButton2", "save", "Save to file");
+    btnPrint = button("btnPrint", "print", "Print");
+    btnDataLogger = button("btnDataLogger", "datalogger", "Data Logger");
+    btnOutputToGraph = button("btnOutputToGraph", "tograph", "Output Tabular to graph");
+    btnRun = button("btnRun", "run", "Start Graphing Real Time Data");
+    btnStop = button("btnStop", "stop", "Stop Graphing Real Time Data");
+    SpeedButton8 = button("SpeedButton8", "help", "Help");
+    for (QToolButton* b : {btnOutputToGraph, btnRun, btnStop}) b->setEnabled(false);
+    connect(SpeedButton8, &QToolButton::clicked, this, &TfrmMain::Contents1Click);
+
+    // Controls that stay hidden: a route to the service window, a spare panel and diagnostics.
+    Button1 = new QPushButton("setup", Panel1);
+    Button1->setObjectName("Button1");
+    Button2 = new QPushButton(Panel1);
+    Button2->setObjectName("Button2");
+    MaskEdit1 = new QLineEdit(Panel1);
+    MaskEdit1->setObjectName("MaskEdit1");
+    Edit1 = new QLineEdit(Panel1);
+    Edit1->setObjectName("Edit1");
+    Edit2 = new QLineEdit(Panel1);
+    Edit2->setObjectName("Edit2");
+    Grid8 = new QTableWidget(this);
+    Grid8->setObjectName("Grid8");
+    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, MaskEdit1, Edit1, Edit2, Grid8})
+        w->hide();
+    connect(Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfrmMain::Button2Click);
+}
+
+void TfrmMain::buildStatusBar() {
+    StatusBar1 = statusBar();
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(true);
+    const int widths[3] = {100, 150, 50};
+    for (std::size_t i = 0; i < StatusPanels.size(); ++i) {
+        StatusPanels[i] = new QLabel(StatusBar1);
+        StatusPanels[i]->setFixedWidth(widths[i]);
+        StatusPanels[i]->setFrameShape(QFrame::StyledPanel);
+        StatusPanels[i]->setFrameShadow(QFrame::Sunken);
+        StatusBar1->addWidget(StatusPanels[i]);
+    }
+}
+
+void TfrmMain::buildTimers() {
+    auto timer = [this](const char* name, int ms) {
+        auto* t = new QTimer(this);
+        t->setObjectName(name);
+        t->setInterval(ms);
+        return t;
+    };
+    MainTimer = timer("MainTimer", 500);
+    MaxMinTimer = timer("MaxMinTimer", 500);
+    LEQTimer = timer("LEQTimer", 40);
+    RealTime_Timer = timer("RealTime_Timer", 500);
+    Timer1 = timer("Timer1", 60000);
+    connect(MainTimer, &QTimer::timeout, this, &TfrmMain::MainTimerTimer);
+    connect(MaxMinTimer, &QTimer::timeout, this, &TfrmMain::MaxMinTimerTimer);
+}
+
+void TfrmMain::ClientWndProc() {
+    // The client area draws no border and no scroll bars, wherever the child windows are placed.
+    ClientArea->setFrameShape(QFrame::NoFrame);
+    ClientArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ClientArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+void TfrmMain::FormCreate() {
+    const win::SettingsStore settings(env_.settingsFile);
+    RealTimeRate = static_cast<float>(settings.readDouble("RealTimeRate").value_or(0.2));
+    DiscardFloatError = settings.readDouble("discard_float_error").value_or(1.0) != 0.0;
+    d1->setChecked(DiscardFloatError);
+    LcdBitmaps = app::loadLcdBitmaps();
+}
+
+void TfrmMain::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TfrmMain::FormShow() {
+    UserFolder = win::userFolderFor(env_.documentsFolder ? env_.documentsFolder() : win::documentsFolder());
+
+    TfrmPanel* panel = CreatePanel();
+    PanelWindow = panel;
+
+    panel->lblNoConnection->setVisible(!Meter.Connected);
+    setStatusText(Meter.Connected ? "On Connection" : "Off Connection");
+    DataLogger1->menuAction()->setVisible(true);
+    btnDataLogger->setVisible(true);
+
+    // The meter wants a moment after the program opens before the first identify.
+    Delay(500);
+    MainTimer->start();
+
+    if (frmAbout_) {
+        frmAbout_->Label4->clear();
+        frmAbout_->close();
+    }
+
+    Setup1->setVisible(false);
+
+    // 188.8 until the first decoded reply.
+    panel->MainD[0]->setPixmap(LcdBitmaps[1]);
+    for (std::size_t i = 1; i < 4; ++i) panel->MainD[i]->setPixmap(LcdBitmaps[8]);
+}
+
+bool TfrmMain::FormCloseQuery() {
+    return true;
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    for (QMdiSubWindow* frame : ClientArea->subWindowList()) {
+        if (auto* child = dynamic_cast<TChildCloseQuery*>(frame->widget());
+            child && !child->ChildCloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+void TfrmMain::FormClose() {
+    win::SettingsStore settings(env_.settingsFile);
+    // Each write stands on its own: one that fails does not keep the other from being tried.
+    settings.writeDouble("RealTimeRate", double(RealTimeRate));
+    settings.writeDouble("discard_float_error", DiscardFloatError ? 1.0 : 0.0);
+    for (int i = 0; i < 16; ++i) LcdBitmaps[std::size_t(i)] = QPixmap();
+}
+
+void TfrmMain::Delay(unsigned ms) {
+    if (env_.delay)
+        env_.delay(ms);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void TfrmMain::setStatusText(const QString& connection) {
+    StatusPanels[0]->clear();
+    StatusPanels[1]->setText(connection);
+}
+
+TfrmPanel* TfrmMain::CreatePanel() {
+    auto* panel = new TfrmPanel(*this);
+    QMdiSubWindow* frame = ClientArea->addSubWindow(panel, Qt::SubWindow | Qt::FramelessWindowHint);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setWindowIcon(app::programIcon());
+    frame->move(0, 0);
+    frame->show();
+    return panel;
+}
+
+QMdiSubWindow* TfrmMain::frameOf(QWidget* child) const {
+    return child ? qobject_cast<QMdiSubWindow*>(child->parentWidget()) : nullptr;
+}
+
+void TfrmMain::fillWindowMenu() {
+    // The Window menu ends with one entry per child window.
+    const auto actions = Window1->actions();
+    for (QAction* a : actions)
+        if (a != Tile1 && a != Cascade1) Window1->removeAction(a), a->deleteLater();
+    const auto frames = ClientArea->subWindowList();
+    if (!frames.isEmpty()) Window1->addSeparator();
+    int number = 1;
+    for (QMdiSubWindow* frame : frames) {
+        QAction* a = Window1->addAction(QString("&%1 %2").arg(number++).arg(frame->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(frame == ClientArea->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
+            if (!frame) return;
+            if (frame->isMinimized()) frame->showNormal();
+            ClientArea->setActiveSubWindow(frame);
+        });
+    }
+}
+
+void TfrmMain::Exit1Click() {
+    // Ends the program without asking any window and without storing the settings.
+    if (env_.quit)
+        env_.quit();
+    else
+        QCoreApplication::exit(0);
+}
+
+void TfrmMain::Tile1Click() {
+    ClientArea->tileSubWindows();
+}
+
+void TfrmMain::Cascade1Click() {
+    ClientArea->cascadeSubWindows();
+}
+
+void TfrmMain::About1Click() {
+    if (!AboutBox) AboutBox = new TfrmAbout(this, &AboutBox);
+    AboutBox->exec();
+}
+
+void TfrmMain::Contents1Click() {
+    const QString folder = env_.programFolder.isEmpty()
+                               ? win::programFolder()
+                               : win::userOrProgramFolder(QString(), env_.programFolder);
+    const QUrl page = QUrl::fromLocalFile(folder + "QM764Help.htm");
+    if (env_.openUrl)
+        env_.openUrl(page);
+    else
+        QDesktopServices::openUrl(page);  // a missing page or browser is not reported
+}
+
+void TfrmMain::ControlPanel1Click() {
+    if (PanelWindow) {
+        // Restores a minimised panel; one that is merely covered stays where it is in the stack.
+        if (QMdiSubWindow* frame = frameOf(PanelWindow); frame && frame->isMinimized()) frame->showNormal();
+    } else {
+        PanelWindow = CreatePanel();
+    }
+    ControlPanel1->setChecked(true);
+}
+
+void TfrmMain::RealTimeGraph1Click() {
+    // The check mark follows the Real-Time Graph window, not the click.
+    RealTimeGraph1->setChecked(!RealTimeGraph1->isChecked());
+}
+
+void TfrmMain::Setup1Click() {}
+
+void TfrmMain::Button1Click() {
+    Setup1Click();
+}
+
+void TfrmMain::Button2Click() {
+    PanelWindow = CreatePanel();
+    ControlPanel1->setChecked(true);
+}
+
+void TfrmMain::d1Click() {
+    // The option changes through its own command; until then the mark shows the stored setting.
+    d1->setChecked(DiscardFloatError);
+}

@@ -1,0 +1,167 @@
+// The main window: an MDI frame with menus, tool bar, status bar and timers. It owns the
+// program-wide state and runs the meter's supervision from its main timer.
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QUrl>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "Artwork.h"
+#include "FloatPolicy.h"
+#include "MeterState.h"
+#include "StatusView.h"
+#include "UAbout.h"
+#include "UPanel.h"
+
+class QAction;
+class QLineEdit;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTableWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace qm764::vdlnk {
+class Link;
+}
+namespace qm764::meter {
+class MeterTransactions;
+}
+
+// What the main window takes from its surroundings; every empty entry means the real thing.
+// Tests fill them so nothing touches the user's settings, documents or desktop.
+struct TMainEnvironment {
+    QString settingsFile;                      // the settings store (INI file)
+    std::function<QString()> documentsFolder;  // the user's documents folder, empty when none
+    QString programFolder;                     // where the help page lies
+    std::function<void(unsigned ms)> delay;    // blocks the thread for that long
+    std::function<void(const QUrl&)> openUrl;  // opens a page with the desktop's default program
+    std::function<void()> quit;                // ends the event loop at once
+    qm764::vdlnk::Link* link = nullptr;        // the meter link (default: the program-wide one)
+};
+
+// Child windows that may refuse the main window's close (unsaved data) implement this.
+class TChildCloseQuery {
+public:
+    virtual ~TChildCloseQuery() = default;
+    virtual bool ChildCloseQuery() = 0;
+};
+
+class TfrmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TfrmMain(TMainEnvironment environment = {}, QWidget* parent = nullptr);
+    ~TfrmMain() override;
+
+    // Menu
+    QMenu* File1;
+    QAction *Open1, *Save1, *Print1, *PrinterSetup1, *N1, *Exit1;
+    QMenu* RealTime1;
+    QAction *Run1, *Stop1, *N2;
+    QMenu* Option1;
+    QAction* d1;
+    QMenu* DataLogger1;
+    QAction *LoadData1, *EraseMemory1, *Setup1;
+    QMenu* View1;
+    QAction *ControlPanel1, *RealTimeGraph1;
+    QMenu* Window1;
+    QAction *Tile1, *Cascade1;
+    QMenu* Help1;
+    QAction *Contents1, *N4, *About1;
+    QAction* LEQ1;
+
+    // Tool bar and the controls it hides
+    QToolBar* Panel1;
+    QToolButton *SpeedButton1, *SpeedButton2, *btnPrint, *btnDataLogger, *btnOutputToGraph, *btnRun, *btnStop,
+        *SpeedButton8;
+    QPushButton *Button1, *Button2;
+    QLineEdit *MaskEdit1, *Edit1, *Edit2;
+    QTableWidget* Grid8;
+
+    QMdiArea* ClientArea;
+    QStatusBar* StatusBar1;
+    std::array<QLabel*, 3> StatusPanels;  // 100, 150 and 50 pixels; 1 holds the connection text
+
+    QTimer *MainTimer, *MaxMinTimer, *LEQTimer, *RealTime_Timer, *Timer1;
+
+    // Program-wide state
+    qm764::meter::MeterState Meter;
+    QString UserFolder;
+    qm764::app::TLcdBitmaps LcdBitmaps;
+    QPointer<TfrmAbout> AboutBox;
+    QPointer<TfrmPanel> PanelWindow;
+    bool MaxMinTimerBusy = false;
+    bool MaxMinBlink = false;
+    QPointer<QWidget> RealTimeGraph;
+    bool RealTimeRunning = false;
+    float RealTimeRate = 0.2f;
+    bool DiscardFloatError = true;
+    qm764::win::FloatErrorPolicy FloatPolicy;
+
+    // The start-up splash, closed once this window has been shown.
+    void setSplash(TfrmAbout* splash) { frmAbout_ = splash; }
+
+    // Form events
+    void FormCreate();
+    void FormShow();
+    bool FormCloseQuery();
+    void FormClose();
+    void ClientWndProc();
+    void Delay(unsigned ms);
+
+    // Meter side
+    bool Identify(std::uint8_t code);
+    bool SendKey(std::uint8_t code);
+    bool PollStatus();
+    void StopPolling();
+    void MainTimerTimer();
+    void MaxMinTimerTimer();
+    void UpdatePanel(const qm764::meter::TStatusView& view);
+    void ConnectMeter();
+    void DisconnectMeter();
+
+    // Window commands
+    void Exit1Click();
+    void Tile1Click();
+    void Cascade1Click();
+    void About1Click();
+    void Contents1Click();
+    void ControlPanel1Click();
+    void RealTimeGraph1Click();
+    void Setup1Click();
+    void Button1Click();
+    void Button2Click();
+    void d1Click();
+
+    // A new control panel in its MDI frame at the top-left corner.
+    TfrmPanel* CreatePanel();
+    QMdiSubWindow* frameOf(QWidget* child) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildStatusBar();
+    void buildTimers();
+    void fillWindowMenu();
+    void setStatusText(const QString& connection);
+
+    TMainEnvironment env_;
+    std::unique_ptr<qm764::meter::MeterTransactions> transactions_;
+    QPointer<TfrmAbout> frmAbout_;
+    bool shown_ = false;
+};

@@ -1,0 +1,135 @@
+// The main window's side of the meter: thin adapters over the meter library, and what a
+// connection change or a decoded status reply does to the windows.
+#include <QAction>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
+
+#include "MeterTransactions.h"
+#include "Supervision.h"
+#include "UMain.h"
+#include "UPanel.h"
+
+using namespace qm764;
+using meter::MaxMinAction;
+
+bool TfrmMain::Identify(std::uint8_t code) {
+    return transactions_->Identify(code);
+}
+
+bool TfrmMain::SendKey(std::uint8_t code) {
+    return transactions_->SendKey(code);
+}
+
+bool TfrmMain::PollStatus() {
+    return transactions_->PollStatus();
+}
+
+void TfrmMain::StopPolling() {
+    transactions_->StopPolling([this] { MainTimer->stop(); });
+}
+
+void TfrmMain::MainTimerTimer() {
+    const meter::TickResult result = meter::mainTimerTick(Meter, *transactions_, PanelWindow != nullptr);
+    if (result.transition == meter::Transition::Connected) ConnectMeter();
+    if (result.transition == meter::Transition::Disconnected) DisconnectMeter();
+    if (result.view) UpdatePanel(*result.view);
+}
+
+void TfrmMain::ConnectMeter() {
+    setStatusText("On Connection");
+    if (PanelWindow) PanelWindow->lblNoConnection->hide();
+    DataLogger1->menuAction()->setVisible(true);
+    DataLogger1->menuAction()->setEnabled(true);
+    btnDataLogger->setVisible(true);
+    btnDataLogger->setEnabled(true);
+    btnRun->setEnabled(!RealTimeRunning);
+    Run1->setEnabled(!RealTimeRunning);
+    btnStop->setEnabled(RealTimeRunning);
+    Stop1->setEnabled(RealTimeRunning);
+    // The Real-Time Graph's clear button may only clear a recording that is not running.
+    if (RealTimeGraph)
+        if (QObject* clear = RealTimeGraph->findChild<QObject*>("tbntClr"))
+            clear->setProperty("enabled", !RealTimeRunning);
+}
+
+void TfrmMain::DisconnectMeter() {
+    for (QToolButton* b : {btnRun, btnStop, btnDataLogger}) b->setEnabled(false);
+    for (QAction* a : {Run1, Stop1, DataLogger1->menuAction()}) a->setEnabled(false);
+    if (PanelWindow) PanelWindow->lblNoConnection->show();
+    setStatusText("No Connection");
+}
+
+void TfrmMain::UpdatePanel(const meter::TStatusView& view) {
+    TfrmPanel* panel = PanelWindow;
+    if (!panel) return;
+    panel->lblREC->setVisible(view.recording);
+    panel->lbldBA->setVisible(view.aWeighting);
+    panel->lbldBC->setVisible(!view.aWeighting);
+    panel->lblFAST->setVisible(view.fast);
+    panel->lblSLOW->setVisible(!view.fast);
+    panel->imgUNDER->setVisible(view.under);
+    panel->imgOVER->setVisible(view.over);
+    panel->lblFULL->setVisible(view.memoryFull);
+
+    if (view.clock && !view.clock->skip) {
+        for (int pair = 0; pair < view.clock->pairCount; ++pair) {
+            for (int digit = 0; digit < 2; ++digit) {
+                const int value = view.clock->pairs[std::size_t(pair)][std::size_t(digit)];
+                if (value < 0 || value > 9) continue;
+                panel->LCDT[std::size_t(2 + 2 * pair + digit)]->setPixmap(
+                    LcdBitmaps[std::size_t(app::LcdSmallBase + value)]);
+            }
+        }
+    }
+
+    for (std::size_t i = 0; i < panel->MainD.size(); ++i) {
+        const int index = view.digits[i];
+        if (index >= 0 && index < 16) panel->MainD[i]->setPixmap(LcdBitmaps[std::size_t(index)]);
+    }
+
+    switch (view.maxMin) {
+        case MaxMinAction::HideBothStopBlink:
+            panel->lblMAX->hide();
+            panel->lblMIN->hide();
+            MaxMinTimer->stop();
+            break;
+        case MaxMinAction::StopBlinkKeepMarks:
+            MaxMinTimer->stop();
+            break;
+        case MaxMinAction::ShowMaxStopBlink:
+            panel->lblMAX->show();
+            panel->lblMIN->hide();
+            MaxMinTimer->stop();
+            break;
+        case MaxMinAction::ShowMinStopBlink:
+            panel->lblMIN->show();
+            panel->lblMAX->hide();
+            MaxMinTimer->stop();
+            break;
+        case MaxMinAction::StartBlink:
+            // A running blink keeps its phase.
+            if (!MaxMinTimer->isActive()) MaxMinTimer->start();
+            break;
+        case MaxMinAction::NoChange:
+            break;
+    }
+
+    if (view.range) {
+        panel->lblRangeLow->setText(QString::fromStdString(view.range->low));
+        panel->lblRangeLow->adjustSize();
+        panel->lblRangeHigh->setText(QString::fromStdString(view.range->high));
+        panel->lblRangeHigh->adjustSize();
+        panel->imgColorBar->resize(view.range->barWidth, panel->imgColorBar->height());
+    }
+}
+
+void TfrmMain::MaxMinTimerTimer() {
+    MaxMinTimerBusy = true;
+    MaxMinBlink = !MaxMinBlink;
+    if (PanelWindow) {
+        PanelWindow->lblMAX->setVisible(MaxMinBlink);
+        PanelWindow->lblMIN->setVisible(MaxMinBlink);
+    }
+    MaxMinTimerBusy = false;
+}

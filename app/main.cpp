@@ -1,0 +1,48 @@
+// qm764: the desktop companion program of the QM764 sound level meter.
+//   qm764 [--simulate | --link hid|hid:VVVV:PPPP|sim|tcp:HOST:PORT]
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <cstdio>
+#include <exception>
+
+#include "Artwork.h"
+#include "NoLink.h"
+#include "UAbout.h"
+#include "UMain.h"
+#include "Vdlnk.h"
+
+using namespace qm764;
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("QM764");
+    QCoreApplication::setApplicationName("QM764");
+    QApplication::setWindowIcon(app::programIcon());
+    try {
+        const std::string connection = vdlnk::chooseConnection(argc, argv);
+        std::string error;
+        auto link = vdlnk::createLink(connection, &error);
+        if (!link) {
+            std::fprintf(stderr, "qm764: %s; running without a meter\n", error.c_str());
+            link = std::make_unique<app::UnavailableLink>();
+        }
+        vdlnk::installLink(std::move(link));
+
+        // The splash stands while the main window is built; the main window closes it once shown.
+        QPointer<TfrmAbout> frmAbout = new TfrmAbout(nullptr);
+        frmAbout->BitBtn1->hide();
+        frmAbout->show();
+        frmAbout->repaint();
+        QApplication::processEvents();
+
+        TfrmMain frmMain;
+        frmMain.setSplash(frmAbout);
+        frmMain.showMaximized();
+        return QApplication::exec();
+    } catch (const std::exception& e) {
+        QMessageBox::critical(nullptr, "QM764", QString::fromLocal8Bit(e.what()));
+    }
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include "MainFixture.h"
+#include "UAbout.h"
+
+using namespace qm764::app::testing;
+
+namespace {
+
+TEST(TfrmAbout, ShowsThisProgramsVersion) {
+    // The test program links the product's version block.
+    auto* box = new TfrmAbout(nullptr);
+    EXPECT_EQ(box->windowTitle(), "About Vemolant For Sound Level Meter");
+    EXPECT_EQ(box->size(), QSize(311, 95));
+    EXPECT_EQ(box->Label2->text(), "4.6.0.0");
+    EXPECT_TRUE(box->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowMinimizeButtonHint);
+    delete box;
+}
+
+TEST(TfrmAbout, AProgramFileWithoutVersionLeavesTheCaptionEmpty) {
+    auto* box = new TfrmAbout(nullptr, nullptr, "/bin/sh");
+    EXPECT_EQ(box->Label2->text(), QString());
+    delete box;
+}
+
+using Splash = MainFixture;
+
+TEST_F(Splash, ClosesOnceTheMainWindowIsShown) {
+    QPointer<TfrmAbout> splash = new TfrmAbout(nullptr);
+    splash->BitBtn1->hide();
+    splash->Label4->setText("Loading...");
+    splash->show();
+    auto main = makeMain();
+    main->setSplash(splash);
+    EXPECT_TRUE(splash->isVisible());  // still there while the main window is only built
+    main->show();
+    ASSERT_TRUE(splash);
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_EQ(splash->Label4->text(), QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());  // it freed itself
+}
+
+TEST_F(Splash, MainWindowWithoutSplashShowsFine) {
+    auto main = shownMain();
+    EXPECT_TRUE(main->PanelWindow);
+}
+
+using AboutBox = MainFixture;
+
+TEST_F(AboutBox, OpensTwiceWhateverClosedItTheFirstTime) {
+    auto main = shownMain();
+    QString version;
+    // First time closed with the title bar's close box, second time with OK.
+    QTimer::singleShot(0, main.get(), [&] {
+        ASSERT_TRUE(main->AboutBox);
+        EXPECT_TRUE(main->AboutBox->isModal());
+        version = main->AboutBox->Label2->text();
+        main->AboutBox->close();
+    });
+    main->About1Click();
+    EXPECT_EQ(version, "4.6.0.0");
+    EXPECT_TRUE(main->AboutBox.isNull());
+
+    bool secondShown = false;
+    QTimer::singleShot(0, main.get(), [&] {
+        ASSERT_TRUE(main->AboutBox);
+        secondShown = main->AboutBox->isVisible();
+        main->AboutBox->BitBtn1->click();
+    });
+    main->About1Click();
+    EXPECT_TRUE(secondShown);
+    EXPECT_TRUE(main->AboutBox.isNull());
+}
+
+}  // namespace

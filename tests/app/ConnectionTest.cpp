@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "MainFixture.h"
+
+using namespace qm764::app::testing;
+
+namespace {
+
+using Connection = MainFixture;
+
+void expectControls(TfrmMain& main, bool run, bool stop, bool dataLogger) {
+    EXPECT_EQ(main.btnRun->isEnabled(), run);
+    EXPECT_EQ(main.Run1->isEnabled(), run);
+    EXPECT_EQ(main.btnStop->isEnabled(), stop);
+    EXPECT_EQ(main.Stop1->isEnabled(), stop);
+    EXPECT_EQ(main.btnDataLogger->isEnabled(), dataLogger);
+    EXPECT_EQ(main.DataLogger1->menuAction()->isEnabled(), dataLogger);
+}
+
+TEST_F(Connection, IdentifiedMeterIsOnConnection) {
+    auto main = shownMain();
+    connect(*main);
+    EXPECT_EQ(main->StatusPanels[1]->text(), "On Connection");
+    EXPECT_EQ(main->StatusPanels[0]->text(), QString());
+    EXPECT_FALSE(main->PanelWindow->lblNoConnection->isVisible());
+    expectControls(*main, true, false, true);
+    EXPECT_TRUE(main->btnDataLogger->isVisible());
+}
+
+TEST_F(Connection, ReconnectingDuringARecordingOffersStop) {
+    auto main = shownMain();
+    main->RealTimeRunning = true;
+    connect(*main);
+    expectControls(*main, false, true, true);
+}
+
+TEST_F(Connection, FifthFailedPollDisconnects) {
+    auto main = shownMain();
+    connect(*main);
+    link.fail(Op::Open, 5);
+    for (int i = 0; i < 4; ++i) main->MainTimerTimer();
+    EXPECT_EQ(main->StatusPanels[1]->text(), "On Connection");
+    main->MainTimerTimer();
+    EXPECT_EQ(main->StatusPanels[1]->text(), "No Connection");
+    EXPECT_TRUE(main->PanelWindow->lblNoConnection->isVisible());
+    expectControls(*main, false, false, false);
+    // The next identify brings it back.
+    main->MainTimerTimer();
+    EXPECT_EQ(main->StatusPanels[1]->text(), "On Connection");
+    expectControls(*main, true, false, true);
+}
+
+TEST_F(Connection, DisconnectWithThePanelClosedTouchesNoPanel) {
+    auto main = shownMain();
+    connect(*main);
+    main->frameOf(main->PanelWindow)->close();
+    link.fail(Op::Open, 5);
+    for (int i = 0; i < 5; ++i) main->MainTimerTimer();
+    EXPECT_EQ(main->StatusPanels[1]->text(), "No Connection");
+    // A later panel starts without the mark, whatever the connection.
+    main->ControlPanel1Click();
+    EXPECT_FALSE(main->PanelWindow->lblNoConnection->isVisible());
+}
+
+using PanelDisplay = MainFixture;
+
+TEST_F(PanelDisplay, ShowsADecodedReply) {
+    auto main = shownMain();
+    connect(*main);
+    meterStatus.flags = 0x01 | 0x80;  // REC, dBC, SLOW, OVER
+    meterStatus.memory = 0x10;        // FULL
+    meterStatus.range = 0x11;
+    meterStatus.level = 900;
+    main->MainTimerTimer();
+    TfrmPanel& panel = *main->PanelWindow;
+    EXPECT_TRUE(panel.lblREC->isVisible());
+    EXPECT_TRUE(panel.lbldBC->isVisible());
+    EXPECT_FALSE(panel.lbldBA->isVisible());
+    EXPECT_TRUE(panel.lblSLOW->isVisible());
+    EXPECT_FALSE(panel.lblFAST->isVisible());
+    EXPECT_TRUE(panel.imgOVER->isVisible());
+    EXPECT_FALSE(panel.imgUNDER->isVisible());
+    EXPECT_TRUE(panel.lblFULL->isVisible());
+    EXPECT_EQ(panel.lblRangeLow->text(), "30");
+    EXPECT_EQ(panel.lblRangeHigh->text(), "90");
+    EXPECT_EQ(panel.imgColorBar->width(), 154);
+    // 90.0: blank, 9, 0, 0
+    const int digits[4] = {10, 9, 0, 0};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(samePicture(panel.MainD[i]->pixmap(), main->LcdBitmaps[std::size_t(digits[i])])) << i;
+    // 12:34:56 on LCDT3..LCDT8; LCDT1 and LCDT2 stay empty.
+    const int clock[6] = {1, 2, 3, 4, 5, 6};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_TRUE(samePicture(panel.LCDT[i + 2]->pixmap(), main->LcdBitmaps[std::size_t(16 + clock[i])]))
+            << i;
+    EXPECT_TRUE(panel.LCDT[0]->pixmap().isNull());
+    EXPECT_FLOAT_EQ(main->Meter.CurrentLevel, 90.0f);
+    EXPECT_TRUE(main->Meter.MeterRecording);
+}
+
+TEST_F(PanelDisplay, FourDigitLevelAndWideRange) {
+    auto main = shownMain();
+    connect(*main);
+    meterStatus.level = 1234;
+    meterStatus.range = 0x88;
+    main->MainTimerTimer();
+    const int digits[4] = {1, 2, 3, 4};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(
+            samePicture(main->PanelWindow->MainD[i]->pixmap(), main->LcdBitmaps[std::size_t(digits[i])]));
+    EXPECT_EQ(main->PanelWindow->imgColorBar->width(), 3 * (1234 - 300) / 20 + 4);
+    EXPECT_EQ(main->PanelWindow->lblRangeHigh->text(), "130");
+}
+
+TEST_F(PanelDisplay, PanelClosedKeepsTheLastLevel) {
+    auto main = shownMain();
+    connect(*main);
+    meterStatus.level = 600;
+    main->MainTimerTimer();
+    main->frameOf(main->PanelWindow)->close();
+    meterStatus.level = 700;
+    main->MainTimerTimer();
+    EXPECT_FLOAT_EQ(main->Meter.CurrentLevel, 60.0f);
+    main->ControlPanel1Click();
+    main->MainTimerTimer();
+    EXPECT_FLOAT_EQ(main->Meter.CurrentLevel, 70.0f);
+}
+
+}  // namespace

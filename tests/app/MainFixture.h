@@ -1,0 +1,124 @@
+// A main window with everything it touches outside replaced: a temporary settings file and
+// documents folder, a recording link, recorded delays, pages and quits, captured messages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "FakeLink.h"
+#include "Messages.h"
+#include "MeterProtocol.h"
+#include "Settings.h"
+#include "UMain.h"
+
+namespace qm764::app::testing {
+
+using meter::testing::FakeLink;
+using meter::testing::Op;
+
+// A status reply as the meter frames it.
+struct Status {
+    std::uint8_t flags = 0x18;  // dBA, FAST
+    std::uint8_t memory = 0;
+    std::uint8_t range = 0x88;
+    std::uint8_t maxMinCode = 0;
+    std::uint16_t level = 0;
+    std::uint8_t second = 0x56, minute = 0x34, hour = 0x12;  // BCD
+};
+
+inline meter::TMeterReply statusReply(const Status& s, std::uint8_t sequence) {
+    meter::TMeterReply r{};
+    r[0] = meter::STX;
+    r[1] = s.flags;
+    r[2] = s.memory;
+    r[3] = s.range;
+    r[4] = s.maxMinCode;
+    r[5] = std::uint8_t(s.level >> 8);
+    r[6] = std::uint8_t(s.level & 0xFF);
+    r[15] = s.second;
+    r[16] = s.minute;
+    r[17] = s.hour;
+    r[30] = sequence;
+    r[31] = meter::ETX;
+    return r;
+}
+
+class MainFixture : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    FakeLink link;
+    Status meterStatus;  // what the fake meter answers to a status poll
+    std::vector<unsigned> delays;
+    std::vector<QUrl> opened;
+    std::vector<QString> messages;
+    int quits = 0;
+    QString documents;
+
+    void SetUp() override {
+        documents = dir.filePath("Documents");
+        setMessageSink([this](const QString& text) { messages.push_back(text); });
+        link.responder = [this](const meter::TMeterCommand& frame) {
+            meter::TMeterReply reply{};
+            if (frame[1] == meter::cmdIdentify) {
+                reply[23] = '7';
+                reply[24] = '6';
+                reply[25] = '4';
+            } else if (frame[1] == meter::cmdStatus) {
+                reply = statusReply(meterStatus, frame[5]);
+            }
+            return reply;
+        };
+    }
+    void TearDown() override {
+        setMessageSink({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString settingsFile() const { return dir.filePath("QM764.conf"); }
+
+    TMainEnvironment environment() {
+        TMainEnvironment env;
+        env.settingsFile = settingsFile();
+        env.documentsFolder = [this] { return documents; };
+        env.programFolder = dir.filePath("program");
+        env.delay = [this](unsigned ms) { delays.push_back(ms); };
+        env.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        env.quit = [this] { ++quits; };
+        env.link = &link;
+        return env;
+    }
+
+    std::unique_ptr<TfrmMain> makeMain() { return std::make_unique<TfrmMain>(environment()); }
+
+    // A main window that has been shown once (panel open, main timer running).
+    std::unique_ptr<TfrmMain> shownMain() {
+        auto main = makeMain();
+        main->resize(900, 600);
+        main->show();
+        return main;
+    }
+
+    // Ticks of the main timer until the meter is connected.
+    void connect(TfrmMain& main) {
+        main.MainTimerTimer();
+        ASSERT_TRUE(main.Meter.Connected);
+    }
+
+    std::optional<double> stored(const QString& name) const {
+        return win::SettingsStore(settingsFile()).readDouble(name);
+    }
+};
+
+inline bool samePicture(const QPixmap& a, const QPixmap& b) {
+    return !a.isNull() && !b.isNull() && a.toImage() == b.toImage();
+}
+
+}  // namespace qm764::app::testing

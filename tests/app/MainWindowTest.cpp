@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+
+#include "MainFixture.h"
+
+using namespace qm764::app::testing;
+
+namespace {
+
+using MainSettings = MainFixture;
+
+TEST_F(MainSettings, FirstStartUsesTheDefaultsAndStoresThemOnClose) {
+    auto main = makeMain();
+    EXPECT_FLOAT_EQ(main->RealTimeRate, 0.2f);
+    EXPECT_TRUE(main->DiscardFloatError);
+    EXPECT_TRUE(main->d1->isChecked());
+    EXPECT_FALSE(stored("RealTimeRate"));
+    main->show();
+    main->close();
+    EXPECT_NEAR(*stored("RealTimeRate"), 0.2, 1e-6);
+    EXPECT_EQ(*stored("discard_float_error"), 1.0);
+}
+
+TEST_F(MainSettings, ExitStoresNothingCloseStoresTheNewValues) {
+    {
+        qm764::win::SettingsStore store(settingsFile());
+        store.writeDouble("RealTimeRate", 2.0);
+    }
+    auto main = shownMain();
+    EXPECT_FLOAT_EQ(main->RealTimeRate, 2.0f);
+    main->RealTimeRate = 5.0f;
+    main->DiscardFloatError = false;
+    main->Exit1Click();
+    EXPECT_EQ(quits, 1);
+    main.reset();  // the program ends without closing its windows
+    EXPECT_EQ(*stored("RealTimeRate"), 2.0);
+    EXPECT_FALSE(stored("discard_float_error"));
+
+    main = shownMain();
+    main->RealTimeRate = 5.0f;
+    main->DiscardFloatError = false;
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(*stored("RealTimeRate"), 5.0);
+    EXPECT_EQ(*stored("discard_float_error"), 0.0);
+}
+
+TEST_F(MainSettings, StoredDiscardFloatErrorSetsTheCheckMark) {
+    const std::pair<const char*, bool> cases[] = {{"0.0", false}, {"0", false}, {"1", true},
+                                                  {"2.5", true},  {"-1", true}, {"yes", true}};
+    for (const auto& [text, checked] : cases) {
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("[General]\ndiscard_float_error=") + text + "\n");
+        file.close();
+        auto main = makeMain();
+        EXPECT_EQ(main->d1->isChecked(), checked) << text;
+        EXPECT_EQ(main->DiscardFloatError, checked) << text;
+    }
+}
+
+using MainFolders = MainFixture;
+
+TEST_F(MainFolders, UserFolderIsQM764UnderDocuments) {
+    auto main = shownMain();
+    EXPECT_EQ(main->UserFolder, documents + "/QM764/");
+    EXPECT_TRUE(QDir(documents + "/QM764").exists());
+}
+
+TEST_F(MainFolders, UserFolderFallsBackToDocumentsThenToNothing) {
+    ASSERT_TRUE(QDir().mkpath(documents));
+    QFile blocker(documents + "/QM764");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(shownMain()->UserFolder, documents + "/");
+    documents.clear();
+    EXPECT_EQ(shownMain()->UserFolder, QString());
+}
+
+TEST_F(MainFolders, HelpContentsOpensThePageInTheProgramFolder) {
+    auto main = shownMain();
+    main->Contents1Click();
+    main->SpeedButton8->click();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(dir.filePath("program") + "/QM764Help.htm"));
+    EXPECT_EQ(opened[1], opened[0]);
+    // The page itself ships with the program.
+    EXPECT_TRUE(QFile::exists(QM764_RESOURCES "/QM764Help.htm"));
+}
+
+using MainLayout = MainFixture;
+
+TEST_F(MainLayout, FirstShowingOpensThePanelAndStartsTheMainTimer) {
+    auto main = makeMain();
+    EXPECT_FALSE(main->MainTimer->isActive());
+    main->show();
+    EXPECT_EQ(delays, std::vector<unsigned>{500});
+    EXPECT_TRUE(main->MainTimer->isActive());
+    EXPECT_EQ(main->MainTimer->interval(), 500);
+    ASSERT_TRUE(main->PanelWindow);
+    EXPECT_EQ(main->frameOf(main->PanelWindow)->pos(), QPoint(0, 0));
+    EXPECT_TRUE(main->PanelWindow->lblNoConnection->isVisible());
+    EXPECT_EQ(main->StatusPanels[1]->text(), "Off Connection");
+    EXPECT_FALSE(main->Setup1->isVisible());
+    EXPECT_TRUE(main->DataLogger1->menuAction()->isVisible());
+    // 188.8 until the meter answers.
+    const int shown[4] = {1, 8, 8, 8};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_TRUE(
+            samePicture(main->PanelWindow->MainD[i]->pixmap(), main->LcdBitmaps[std::size_t(shown[i])]));
+    for (QTimer* t : {main->MaxMinTimer, main->LEQTimer, main->RealTime_Timer, main->Timer1})
+        EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
+}
+
+TEST_F(MainLayout, MenusCarryTheirCaptionsAndStartingStates) {
+    auto main = shownMain();
+    EXPECT_EQ(main->windowTitle(), "QM764");
+    struct Item {
+        QAction* action;
+        const char* caption;
+        bool enabled, checked;
+    };
+    const Item items[] = {
+        {main->Open1, "&Open", true, false},
+        {main->Exit1, "E&xit", true, false},
+        {main->Run1, "Run", false, false},
+        {main->Stop1, "Stop", false, false},
+        {main->d1, "discard float error", true, true},
+        {main->DataLogger1->menuAction(), "&Data Logger", true, false},
+        {main->LoadData1, "Load Data", true, false},
+        {main->ControlPanel1, "&Control Panel", true, true},
+        {main->RealTimeGraph1, "Real Time &Graph", true, true},
+        {main->Tile1, "&Tile", true, false},
+        {main->About1, "&About", true, false},
+        {main->LEQ1, "LEQ", true, false},
+    };
+    for (const auto& i : items) {
+        EXPECT_EQ(i.action->text(), i.caption);
+        EXPECT_EQ(i.action->isEnabled(), i.enabled) << i.caption;
+        EXPECT_EQ(i.action->isChecked(), i.checked) << i.caption;
+    }
+    EXPECT_TRUE(main->menuBar()->actions().contains(main->LEQ1));  // a top-level command
+}
+
+TEST_F(MainLayout, ToolButtonsCarryTheirHintsAndStartingStates) {
+    auto main = shownMain();
+    const std::tuple<QToolButton*, const char*, bool> buttons[] = {
+        {main->SpeedButton1, "Open File", true},
+        {main->SpeedButton2, "Save to file", true},
+        {main->btnPrint, "Print", true},
+        {main->btnDataLogger, "Data Logger", true},
+        {main->btnOutputToGraph, "Output Tabular to graph", false},
+        {main->btnRun, "Start Graphing Real Time Data", false},
+        {main->btnStop, "Stop Graphing Real Time Data", false},
+        {main->SpeedButton8, "Help", true},
+    };
+    int x = -1;
+    for (const auto& [button, hint, enabled] : buttons) {
+        EXPECT_EQ(button->toolTip(), hint);
+        EXPECT_EQ(button->isEnabled(), enabled) << hint;
+        EXPECT_GT(button->x(), x) << hint;  // left to right in this order
+        x = button->x();
+    }
+    EXPECT_EQ(main->Panel1->height(), 29);
+    for (QWidget* hidden : std::initializer_list<QWidget*>{main->Button1, main->Button2, main->Edit1})
+        EXPECT_FALSE(hidden->isVisible());
+}
+
+TEST_F(MainLayout, StatusBarAndClientArea) {
+    auto main = shownMain();
+    EXPECT_EQ(main->StatusPanels[0]->width(), 100);
+    EXPECT_EQ(main->StatusPanels[1]->width(), 150);
+    EXPECT_EQ(main->StatusPanels[2]->width(), 50);
+    EXPECT_EQ(main->ClientArea->frameShape(), QFrame::NoFrame);
+    // Children moved far off still bring no scroll bars.
+    main->frameOf(main->PanelWindow)->move(3000, 3000);
+    EXPECT_FALSE(main->ClientArea->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(main->ClientArea->verticalScrollBar()->isVisible());
+}
+
+TEST_F(MainLayout, ViewControlPanelReopensAClosedPanelAndLeavesACoveredOneWhereItIs) {
+    auto main = shownMain();
+    main->frameOf(main->PanelWindow)->close();
+    EXPECT_TRUE(main->PanelWindow.isNull());
+    EXPECT_FALSE(main->ControlPanel1->isChecked());
+    main->ControlPanel1->trigger();
+    ASSERT_TRUE(main->PanelWindow);
+    EXPECT_TRUE(main->ControlPanel1->isChecked());
+    EXPECT_EQ(main->frameOf(main->PanelWindow)->pos(), QPoint(0, 0));
+
+    // Another child on top: the command keeps it on top.
+    auto* other = main->ClientArea->addSubWindow(new QWidget);
+    other->show();
+    main->ClientArea->setActiveSubWindow(other);
+    TfrmPanel* panel = main->PanelWindow;
+    main->ControlPanel1Click();
+    EXPECT_EQ(main->PanelWindow, panel);
+    EXPECT_EQ(main->ClientArea->activeSubWindow(), other);
+
+    // A minimised one comes back.
+    main->frameOf(panel)->showMinimized();
+    main->ControlPanel1Click();
+    EXPECT_FALSE(main->frameOf(panel)->isMinimized());
+}
+
+TEST_F(MainLayout, WindowMenuListsTheChildWindows) {
+    auto main = shownMain();
+    emit main->Window1->aboutToShow();
+    QStringList captions;
+    for (QAction* a : main->Window1->actions()) captions << a->text();
+    EXPECT_TRUE(captions.contains("&1 Control Panel")) << captions.join('|').toStdString();
+    emit main->Window1->aboutToShow();  // rebuilt, not appended
+    EXPECT_EQ(main->Window1->actions().size(), captions.size());
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include "ClickLabel.h"
+#include "MainFixture.h"
+
+using namespace qm764::app::testing;
+using namespace qm764::meter;
+
+namespace {
+
+using PanelKeys = MainFixture;
+
+std::vector<std::uint8_t> keysWritten(const FakeLink& link) {
+    std::vector<std::uint8_t> codes;
+    for (const auto& frame : link.framesWritten()) codes.push_back(frame[1]);
+    return codes;
+}
+
+TEST_F(PanelKeys, EachKeyAreaSendsItsKey) {
+    auto main = shownMain();
+    TfrmPanel& panel = *main->PanelWindow;
+    const std::pair<TClickLabel*, std::uint8_t> keys[] = {
+        {panel.btnREC, cmdKeyRec}, {panel.btnLevel, cmdKeyLevel},   {panel.btnMaxMin, cmdKeyMaxMin},
+        {panel.btnAC, cmdKeyAC},   {panel.btnFast, cmdKeyFastSlow},
+    };
+    for (const auto& [key, code] : keys) {
+        link.calls.clear();
+        QTest::mouseClick(key, Qt::LeftButton);
+        EXPECT_EQ(keysWritten(link), std::vector<std::uint8_t>{code}) << key->objectName().toStdString();
+        // The key frame goes out at the key time-outs.
+        EXPECT_EQ(link.trace(), "Close Open Timeouts(500) Write(" + std::string(1, char(code)) + ") Close");
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(PanelKeys, DoubleClickOnMaxMinSendsMThenN) {
+    auto main = shownMain();
+    TClickLabel* key = main->PanelWindow->btnMaxMin;
+    link.calls.clear();
+    const QPoint at = key->rect().center();
+    QTest::mousePress(key, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(key, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(key, Qt::LeftButton, {}, at);
+    EXPECT_EQ(keysWritten(link), (std::vector<std::uint8_t>{cmdKeyMaxMin, cmdKeyMaxMinCancel}));
+}
+
+TEST_F(PanelKeys, FailedOpenSaysConnectFail) {
+    auto main = shownMain();
+    link.fail(Op::Open);
+    QTest::mouseClick(main->PanelWindow->btnAC, Qt::LeftButton);
+    EXPECT_EQ(messages, std::vector<QString>{"Connect fail"});
+    EXPECT_TRUE(link.framesWritten().empty());
+}
+
+TEST_F(PanelKeys, PowerAndTheCloseGlyphCloseThePanelMinimiseKeepsIt) {
+    auto main = shownMain();
+    QPointer<TfrmPanel> panel = main->PanelWindow;
+    panel->SpeedButton1->click();
+    EXPECT_TRUE(main->frameOf(panel)->isMinimized());
+    EXPECT_TRUE(main->PanelWindow);
+    QTest::mouseClick(panel->btnPower, Qt::LeftButton);
+    EXPECT_TRUE(main->PanelWindow.isNull());
+    EXPECT_FALSE(main->ControlPanel1->isChecked());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(panel.isNull());
+
+    main->ControlPanel1Click();
+    panel = main->PanelWindow;
+    panel->SpeedButton2->click();
+    EXPECT_TRUE(main->PanelWindow.isNull());
+}
+
+TEST_F(PanelKeys, ActivatingThePanelDisablesOutputToGraph) {
+    auto main = shownMain();
+    main->btnOutputToGraph->setEnabled(true);
+    main->PanelWindow->FormActivate();
+    EXPECT_FALSE(main->btnOutputToGraph->isEnabled());
+}
+
+using PanelDrag = MainFixture;
+
+void press(QWidget* w, Qt::MouseButton button, QPoint local) {
+    QMouseEvent e(QEvent::MouseButtonPress, local, w->mapToGlobal(local), button, button, {});
+    QCoreApplication::sendEvent(w, &e);
+}
+void moveBy(QWidget* w, Qt::MouseButton button, QPoint local, QPoint delta) {
+    QMouseEvent e(QEvent::MouseMove, local + delta, w->mapToGlobal(local) + delta, Qt::NoButton, button, {});
+    QCoreApplication::sendEvent(w, &e);
+}
+void release(QWidget* w, Qt::MouseButton button, QPoint local) {
+    QMouseEvent e(QEvent::MouseButtonRelease, local, w->mapToGlobal(local), button, {}, {});
+    QCoreApplication::sendEvent(w, &e);
+}
+
+TEST_F(PanelDrag, DragsByBodyDigitsAndClockWithTheLeftButtonOnly) {
+    auto main = shownMain();
+    TfrmPanel& panel = *main->PanelWindow;
+    QMdiSubWindow* frame = main->frameOf(&panel);
+    struct Case {
+        const char* what;
+        QWidget* area;
+        Qt::MouseButton button;
+        bool drags;
+    };
+    const Case cases[] = {
+        {"body", panel.imgPanel, Qt::LeftButton, true},
+        {"large digit", panel.MainD[2], Qt::LeftButton, true},
+        {"clock digit", panel.LCDT[5], Qt::LeftButton, true},
+        {"right button", panel.imgPanel, Qt::RightButton, false},
+        {"a label", panel.lbldBA, Qt::LeftButton, false},
+        {"a key area", panel.btnREC, Qt::LeftButton, false},
+        {"the colour bar", panel.imgColorBar, Qt::LeftButton, false},
+    };
+    for (const auto& c : cases) {
+        frame->move(0, 0);
+        const QPoint at(3, 3);
+        press(c.area, c.button, at);
+        moveBy(c.area, c.button, at, {40, 25});
+        release(c.area, c.button, at + QPoint(40, 25));
+        EXPECT_EQ(frame->pos(), c.drags ? QPoint(40, 25) : QPoint(0, 0)) << c.what;
+    }
+}
+
+using Blinking = MainFixture;
+
+TEST_F(Blinking, BothMarksBlinkTogetherAndSurviveClosingThePanel) {
+    auto main = shownMain();
+    connect(*main);
+    meterStatus.flags = 0x18 | 0x04;  // hold active
+    meterStatus.maxMinCode = 0x44;    // blinking
+    main->MainTimerTimer();
+    ASSERT_TRUE(main->MaxMinTimer->isActive());
+    main->MaxMinTimerTimer();
+    EXPECT_TRUE(main->PanelWindow->lblMAX->isVisible());
+    EXPECT_TRUE(main->PanelWindow->lblMIN->isVisible());
+    main->MaxMinTimerTimer();
+    EXPECT_FALSE(main->PanelWindow->lblMAX->isVisible());
+    EXPECT_FALSE(main->PanelWindow->lblMIN->isVisible());
+
+    main->frameOf(main->PanelWindow)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (int i = 0; i < 5; ++i) main->MaxMinTimerTimer();  // nothing to show, nothing breaks
+    EXPECT_TRUE(main->MaxMinTimer->isActive());
+
+    main->ControlPanel1Click();
+    // The new panel blinks: the marks change with every tick, together.
+    main->MaxMinTimerTimer();
+    const bool first = main->PanelWindow->lblMAX->isVisible();
+    EXPECT_EQ(main->PanelWindow->lblMIN->isVisible(), first);
+    main->MaxMinTimerTimer();
+    EXPECT_NE(main->PanelWindow->lblMAX->isVisible(), first);
+    EXPECT_EQ(main->PanelWindow->lblMIN->isVisible(), !first);
+}
+
+TEST_F(Blinking, HoldCodeZeroStopsTheBlinkAndKeepsTheMarks) {
+    auto main = shownMain();
+    connect(*main);
+    meterStatus.flags = 0x18 | 0x04;
+    meterStatus.maxMinCode = 0x44;
+    main->MainTimerTimer();
+    main->MaxMinTimerTimer();  // marks on
+    meterStatus.maxMinCode = 0x00;
+    meterStatus.second = 0x57;
+    main->MainTimerTimer();
+    EXPECT_FALSE(main->MaxMinTimer->isActive());
+    EXPECT_TRUE(main->PanelWindow->lblMAX->isVisible());
+    meterStatus.flags = 0x18;  // hold released
+    main->MainTimerTimer();
+    EXPECT_FALSE(main->PanelWindow->lblMAX->isVisible());
+    EXPECT_FALSE(main->PanelWindow->lblMIN->isVisible());
+}
+
+}  // namespace

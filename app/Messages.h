@@ -14,4 +14,17 @@ void ShowMessage(QWidget* parent, const QString& text);
 using MessageSink = std::function<void(const QString&)>;
 void setMessageSink(MessageSink sink);
 
+// Confirmation boxes (a question with Yes and No, or Yes, No and Cancel).
+enum class TAnswer { Yes, No, Cancel };
+enum class TButtons { YesNo, YesNoCancel };
+TAnswer Confirm(QWidget* parent, const QString& text, TButtons buttons);
+
+// Tests answer the questions instead of a modal box; an empty sink restores the box.
+using ConfirmSink = std::function<TAnswer(const QString& text, TButtons buttons)>;
+void setConfirmSink(ConfirmSink sink);
+
+// The error box an operation ends in when it fails (a file that cannot be written, ...); it goes to
+// the message sink as well.
+void ShowError(QWidget* parent, const QString& text);
+
 }  // namespace qm764::app

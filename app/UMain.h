@@ -14,6 +14,7 @@
 
 #include "Artwork.h"
 #include "FloatPolicy.h"
+#include "GraphGlobals.h"
 #include "MeterState.h"
 #include "StatusView.h"
 #include "UAbout.h"
@@ -30,6 +31,7 @@ class QTableWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class TfrmGraph;
 
 namespace qm764::vdlnk {
 class Link;
@@ -103,11 +105,20 @@ public:
     QPointer<TfrmPanel> PanelWindow;
     bool MaxMinTimerBusy = false;
     bool MaxMinBlink = false;
-    QPointer<QWidget> RealTimeGraph;
+    QPointer<TfrmGraph> RealTimeGraph;
     bool RealTimeRunning = false;
+    int RealTimeCount = 0;
+    bool RealTimeUnsaved = false;
     float RealTimeRate = 0.2f;
     bool DiscardFloatError = true;
     qm764::win::FloatErrorPolicy FloatPolicy;
+    QPointer<TfrmGraph> DataLoggerGraph;
+    bool DataLoggerUnsaved = false;
+    // Shared by all graph windows.
+    int ToolMode = tmNormal;
+    int AnnotationCount = 4;  // the highest graph-annotation slot in use
+    int CursorAIndex = 0;
+    int CursorBIndex = 0;
 
     // The start-up splash, closed once this window has been shown.
     void setSplash(TfrmAbout* splash) { frmAbout_ = splash; }
@@ -147,6 +158,7 @@ public:
     // A new control panel in its MDI frame at the top-left corner.
     TfrmPanel* CreatePanel();
     QMdiSubWindow* frameOf(QWidget* child) const;
+    const TMainEnvironment& environment() const { return env_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

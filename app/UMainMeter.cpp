@@ -7,6 +7,7 @@
 
 #include "MeterTransactions.h"
 #include "Supervision.h"
+#include "UGraph.h"
 #include "UMain.h"
 #include "UPanel.h"
 

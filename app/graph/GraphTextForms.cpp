@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QDateTime>
+
 namespace qm764::graph {
 
 namespace {
@@ -36,6 +38,15 @@ std::optional<DecodedDateTime> decodeDateTime(double dateTime) {
     }
     return DecodedDateTime{QDate(1899, 12, 30).addDays(day),
                            QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
+}
+
+double encodeDateTime(const QDate& date, const QTime& time) {
+    return double(QDate(1899, 12, 30).daysTo(date)) + double(time.msecsSinceStartOfDay()) / MsPerDay;
+}
+
+double currentDateTime() {
+    const QDateTime now = QDateTime::currentDateTime();
+    return encodeDateTime(now.date(), now.time());
 }
 
 QString longTimeFormat(const QLocale& locale) {

@@ -20,6 +20,11 @@ struct DecodedDateTime {
 // Nothing for a value that is not a finite date within the calendar's reach.
 std::optional<DecodedDateTime> decodeDateTime(double dateTime);
 
+// The chart time of a local date and time (dates from 30 December 1899 on).
+double encodeDateTime(const QDate& date, const QTime& time);
+// Now, as a chart time.
+double currentDateTime();
+
 // The locale's long time format without a time zone: the meter knows no zones.
 QString longTimeFormat(const QLocale& locale);
 

@@ -39,6 +39,7 @@ QImage bodyPicture();
 void writePanelPictures(const QString& folder);
 void writeDigits(const QString& folder);
 void writeIcons(const QString& folder);
+void writeGraphIcons(const QString& folder);
 
 bool save(const QImage& image, const QString& path);
 

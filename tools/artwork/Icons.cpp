@@ -132,18 +132,16 @@ void programIcon(const QString& path) {
 }
 
 void cursor(const QString& path) {
-    // The hot spot is the top-left pixel: the cross arms start there.
+    // An X about 22 pixels across, centred 15 pixels right of and below the hot spot, which is the
+    // top-left pixel: a cross annotation lands where the X's arms meet. Black on a white rim, no
+    // shades, so it reads on any chart.
     QImage image = blank(32, 32);
     QPainter p(&image);
-    p.setPen(QPen(Qt::white, 3));
-    p.drawLine(0, 1, 15, 1);
-    p.drawLine(1, 0, 1, 15);
-    p.drawLine(8, 8, 8, 8);
-    p.setPen(QPen(Qt::black, 1));
-    p.drawLine(0, 1, 15, 1);
-    p.drawLine(1, 0, 1, 15);
-    p.drawLine(5, 8, 11, 8);
-    p.drawLine(8, 5, 8, 11);
+    for (const auto& [pen, width] : {std::pair{QColor(Qt::white), 3}, std::pair{QColor(Qt::black), 1}}) {
+        p.setPen(QPen(pen, width, Qt::SolidLine, Qt::SquareCap));
+        p.drawLine(4, 4, 26, 26);
+        p.drawLine(26, 4, 4, 26);
+    }
     p.end();
     save(image, path);
 }
@@ -161,6 +159,7 @@ void writeIcons(const QString& dir) {
     icon(dir + "/help.png", help);
     programIcon(dir + "/qm764.png");
     cursor(dir + "/CROSS.png");
+    writeGraphIcons(dir);
     // The panel's own minimise and close glyphs, 16 x 14.
     QImage minimise = blank(16, 14), close = blank(16, 14);
     {

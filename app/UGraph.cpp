@@ -1,0 +1,428 @@
+// The graph window's layout.
+#include "UGraph.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "Artwork.h"
+#include "PESGraph.h"
+#include "Slider2.h"
+
+using namespace qm764;
+
+namespace {
+
+constexpr QSize ClientSize{986, 568};
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* field(QWidget* parent, const char* name, int width, const QString& text = {}) {
+    auto* e = new QLineEdit(text, parent);
+    e->setObjectName(name);
+    e->setFixedWidth(width);
+    e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+void setTextColor(QWidget* w, const QColor& color) {
+    QPalette p = w->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(group, QPalette::Text, color);
+        p.setColor(group, QPalette::WindowText, color);
+    }
+    w->setPalette(p);
+}
+
+// The statistics fields sit in disabled panels so they can be read but not edited; they keep the
+// look of enabled fields, which reads better than greyed-out figures.
+QWidget* fieldPanel(QWidget* parent, std::initializer_list<QWidget*> fields) {
+    auto* panel = new QWidget(parent);
+    auto* row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(3);
+    for (QWidget* f : fields) {
+        f->setParent(panel);
+        row->addWidget(f);
+    }
+    QPalette p = panel->palette();
+    for (auto role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::Base, QPalette::Button})
+        p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+    panel->setPalette(p);
+    panel->setEnabled(false);
+    return panel;
+}
+
+QLabel* at(QWidget* parent) {
+    return new QLabel(QStringLiteral("@"), parent);
+}
+
+}  // namespace
+
+TfrmGraph::TfrmGraph(TfrmMain& main, QWidget* owner) : QWidget(nullptr), main_(main) {
+    setObjectName("frmGraph");
+    setWindowTitle("Graph");
+    setWindowIcon(app::programIcon());
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    Splitter2->setObjectName("Splitter2");
+    Splitter2->setHandleWidth(1);
+    Splitter2->setChildrenCollapsible(false);
+    outer->addWidget(Splitter2);
+
+    buildDataSets();
+
+    pnlRight = new QWidget(Splitter2);
+    pnlRight->setObjectName("pnlRight");
+    auto* right = new QVBoxLayout(pnlRight);
+    right->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = new QSplitter(Qt::Vertical, pnlRight);
+    Splitter1->setObjectName("Splitter1");
+    Splitter1->setHandleWidth(2);
+    Splitter1->setChildrenCollapsible(false);
+    right->addWidget(Splitter1);
+    Splitter2->addWidget(pnlRight);
+    Splitter2->setStretchFactor(1, 1);
+
+    pnlGraph = new QWidget(Splitter1);
+    pnlGraph->setObjectName("pnlGraph");
+    auto* graph = new QVBoxLayout(pnlGraph);
+    graph->setContentsMargins(0, 0, 0, 0);
+    graph->setSpacing(0);
+    buildToolBar();
+    graph->addWidget(ToolBar1);
+    buildGraphStatistic();
+    graph->addWidget(pnlGraphStatistic);
+    PESGraph1 = new PESGraph(pnlGraph);
+    PESGraph1->setObjectName("PESGraph1");
+    graph->addWidget(PESGraph1, 1);
+    Panel12 = new QLabel(pnlGraph);
+    Panel12->setObjectName("Panel12");
+    Panel12->resize(135, 17);
+    Panel12->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Panel12->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Panel12->raise();
+    pnlGraph->installEventFilter(this);
+    Splitter1->addWidget(pnlGraph);
+
+    buildStatistic();
+    Splitter1->addWidget(pnlStatistic);
+    Splitter1->setStretchFactor(0, 1);
+    Splitter1->setStretchFactor(1, 0);
+
+    connectHandlers();
+    resize(ClientSize);
+    FormCreate();
+
+    // A multiple-document child, centred in the client area.
+    frame_ = main_.ClientArea->addSubWindow(this);
+    frame_->setAttribute(Qt::WA_DeleteOnClose);
+    frame_->setWindowIcon(app::programIcon());
+    frame_->show();
+    frame_->resize(frame_->size() - size() + ClientSize);
+    const QSize area = main_.ClientArea->viewport()->size();
+    frame_->move(std::max(0, (area.width() - frame_->width()) / 2),
+                 std::max(0, (area.height() - frame_->height()) / 2));
+    connect(main_.ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+        if (frame && frame == frame_) FormActivate();
+    });
+    if (frame_ == main_.ClientArea->activeSubWindow()) FormActivate();
+    // A window owned by another goes with it, without a question and without its close handler.
+    if (owner && owner != &main_)
+        connect(owner, &QObject::destroyed, frame_, [frame = frame_] { delete frame.data(); });
+    FormShow();
+}
+
+TfrmGraph::~TfrmGraph() = default;
+
+void TfrmGraph::buildDataSets() {
+    pnlDataSets = new QFrame(Splitter2);
+    pnlDataSets->setObjectName("pnlDataSets");
+    auto* column = new QVBoxLayout(pnlDataSets);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    StaticText1 = label(pnlDataSets, "StaticText1", "Data Sets");
+    StaticText1->setAlignment(Qt::AlignCenter);
+    StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    QFont big = StaticText1->font();
+    big.setPointSizeF(9);
+    StaticText1->setFont(big);
+    setTextColor(StaticText1, Qt::black);
+    column->addWidget(StaticText1);
+
+    Grid2 = new QTableWidget(1, 8, pnlDataSets);
+    Grid2->setObjectName("Grid2");
+    Grid2->setFont(big);
+    Grid2->setCursor(Qt::PointingHandCursor);
+    Grid2->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid2->setSelectionMode(QAbstractItemView::SingleSelection);
+    Grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid2->verticalHeader()->hide();
+    Grid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    Grid2->horizontalHeader()->setHighlightSections(false);
+    Grid2->verticalHeader()->setDefaultSectionSize(20);
+    Grid2->setContextMenuPolicy(Qt::CustomContextMenu);
+    column->addWidget(Grid2, 1);
+
+    PopupMenu1 = new QMenu(Grid2);
+    PopupMenu1->setObjectName("PopupMenu1");
+    ChangeDateTime1 = PopupMenu1->addAction("Change Date & Time");
+    ChangeDateTime1->setObjectName("ChangeDateTime1");
+
+    pnlDataSets->resize(305, pnlDataSets->height());
+    Splitter2->addWidget(pnlDataSets);
+    Splitter2->setStretchFactor(0, 0);
+    pnlDataSets->hide();
+}
+
+void TfrmGraph::buildToolBar() {
+    ToolBar1 = new QToolBar(pnlGraph);
+    ToolBar1->setObjectName("ToolBar1");
+    ToolBar1->setIconSize({16, 16});
+    ToolBar1->setFixedHeight(25 + 2 * 1 + 4);
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+
+    auto button = [this](const char* name, const char* icon, const QString& hint, bool checkable) {
+        QAction* a = ToolBar1->addAction(app::toolIcon(icon), hint);
+        a->setObjectName(name);
+        a->setToolTip(hint);
+        a->setCheckable(checkable);
+        return a;
+    };
+    auto divider = [this](const char* name) {
+        QAction* a = ToolBar1->addSeparator();
+        a->setObjectName(name);
+        return a;
+    };
+    auto push = [this](const char* name, const QString& caption, int width, const QString& hint) {
+        auto* b = new QPushButton(caption, ToolBar1);
+        b->setObjectName(name);
+        b->setFixedSize(width, 22);
+        b->setToolTip(hint);
+        b->setFocusPolicy(Qt::TabFocus);
+        ToolBar1->addWidget(b)->setObjectName(QByteArray(name) + "Action");
+        return b;
+    };
+
+    ToolButton1 = button("ToolButton1", "graphstatistic", "Toggle Graph Statistic", true);
+    ToolButton2 = button("ToolButton2", "cursorstatistic", "Toggle Line Cursor Statistic", true);
+    ToolButton1->setChecked(true);
+    ToolButton2->setChecked(true);
+    ToolButton3 = divider("ToolButton3");
+    ToolButton4 = button("ToolButton4", "normalcursor", "Normal Cursor", true);
+    ToolButton5 = button("ToolButton5", "crosstool", "Draw A Cross On Graph", true);
+    ToolButton9 = button("ToolButton9", "texttool", "Text", true);
+    ToolButton13 = button("ToolButton13", "eraseannotation", QString(), false);
+    ToolButton13->setText("Erase Annotation");
+    ToolButton8 = divider("ToolButton8");
+    ToolButton6 = button("ToolButton6", "color", "Color", true);
+    ToolButton7 = button("ToolButton7", "monochrome", "Monochrome", true);
+    tbntSep3 = divider("tbntSep3");
+    tbntClr = button("tbntClr", "clear", "Clear", false);
+    ToolButton10 = divider("ToolButton10");
+    UndoZoom = push("UndoZoom", "Undo Zoom", 82, "Undo Zoom");
+    UndoZoom->setEnabled(false);
+    ToolButton11 = divider("ToolButton11");
+    Button1 = push("Button1", "Graph Option", 90, "Graph Customization");
+    ToolButton12 = divider("ToolButton12");
+    Button2 = push("Button2", "Export Statistic", 98, QString());
+    bunCalLEQ = push("bunCalLEQ", "CAL Leq", 75, QString());
+
+    ToolGroup = new QActionGroup(this);
+    for (QAction* a : {ToolButton4, ToolButton5, ToolButton9}) ToolGroup->addAction(a);
+    ToolButton4->setChecked(true);
+    ColorGroup = new QActionGroup(this);
+    for (QAction* a : {ToolButton6, ToolButton7}) ColorGroup->addAction(a);
+    // Nothing in the program offers colour and monochrome; the Real-Time Graph shows Clear.
+    for (QAction* a : {ToolButton6, ToolButton7, tbntSep3, tbntClr}) a->setVisible(false);
+}
+
+void TfrmGraph::buildGraphStatistic() {
+    pnlGraphStatistic = new QFrame(pnlGraph);
+    pnlGraphStatistic->setObjectName("pnlGraphStatistic");
+    pnlGraphStatistic->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    pnlGraphStatistic->setFixedHeight(61);
+    auto* grid = new QGridLayout(pnlGraphStatistic);
+    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+
+    QWidget* p = pnlGraphStatistic;
+    Label1 = label(p, "Label1", "Start Time");
+    txtStartTime = field(p, "txtStartTime", 150);
+    Label5 = label(p, "Label5", "Sampling Rate");
+    pnlSamplingRate = new QWidget(p);
+    pnlSamplingRate->setObjectName("pnlSamplingRate");
+    {
+        auto* row = new QHBoxLayout(pnlSamplingRate);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        txtSamplingRate = new QComboBox(pnlSamplingRate);
+        txtSamplingRate->setObjectName("txtSamplingRate");
+        txtSamplingRate->setEditable(true);
+        txtSamplingRate->setInsertPolicy(QComboBox::NoInsert);
+        txtSamplingRate->addItems({"0.5", "1.0", "2.0", "5.0", "10.0", "20.0", "30.0"});
+        txtSamplingRate->setEditText("1");
+        txtSamplingRate->setFixedWidth(72);
+        row->addWidget(txtSamplingRate);
+        Label12 = label(pnlSamplingRate, "Label12", "Sec");
+        row->addWidget(Label12);
+        QPalette pal = pnlSamplingRate->palette();
+        for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::Base})
+            pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
+        pnlSamplingRate->setPalette(pal);
+        pnlSamplingRate->setEnabled(false);
+    }
+    Label4 = label(p, "Label4", "Data No.");
+    txtDataNo = field(p, "txtDataNo", 70, "0");
+    Label9 = label(p, "Label9", "Avg");
+    txtAvgAll = field(p, "txtAvgAll", 70, "***.* dB ");
+    Label2 = label(p, "Label2", "Maximum ");
+    txtMax = field(p, "txtMax", 60);
+    txtMaxTime = field(p, "txtMaxTime", 150);
+    Label3 = label(p, "Label3", "Minimum");
+    txtMin = field(p, "txtMin", 60);
+    txtMinTime = field(p, "txtMinTime", 150);
+
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(fieldPanel(p, {txtStartTime}), 0, 1, 1, 3);
+    grid->addWidget(Label2, 1, 0);
+    grid->addWidget(fieldPanel(p, {txtMax, at(p), txtMaxTime}), 1, 1, 1, 3);
+    grid->addWidget(Label5, 0, 5);
+    grid->addWidget(pnlSamplingRate, 0, 6);
+    grid->addWidget(Label3, 1, 5);
+    grid->addWidget(fieldPanel(p, {txtMin, at(p), txtMinTime}), 1, 6, 1, 3);
+    grid->addWidget(Label4, 0, 7, Qt::AlignRight);
+    grid->addWidget(fieldPanel(p, {txtDataNo}), 0, 8);
+    grid->addWidget(Label9, 0, 9, Qt::AlignRight);
+    grid->addWidget(fieldPanel(p, {txtAvgAll}), 0, 10);
+    grid->setColumnMinimumWidth(4, 16);
+    grid->setColumnStretch(11, 1);
+}
+
+void TfrmGraph::buildStatistic() {
+    pnlStatistic = new QFrame(Splitter1);
+    pnlStatistic->setObjectName("pnlStatistic");
+    pnlStatistic->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
+    pnlStatistic->setFixedHeight(113);
+    auto* column = new QVBoxLayout(pnlStatistic);
+    column->setContentsMargins(0, 0, 0, 4);
+    column->setSpacing(4);
+
+    pnlSlider = new QFrame(pnlStatistic);
+    pnlSlider->setObjectName("pnlSlider");
+    pnlSlider->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pnlSlider->setFixedHeight(20);
+    column->addWidget(pnlSlider);
+    Slider1 = new Tslider2(pnlSlider);
+    Slider1->setObjectName("Slider1");
+    Slider1->setGeometry(40, 1, 505, 18);
+    Slider1->SetOrientation(slHoriz);
+    Slider1->SetTrackWidth(5);
+    Slider1->SetTrackColor(Qt::yellow);
+    Slider1->SetThumbHeight(10);
+    Slider1->SetThumbWidth(4);
+    Slider1->SetThumbColor(Qt::green);  // lime
+    Slider1->SetMin(0);
+    Slider1->SetMax(100);
+    Slider1->SetValue1(0);
+    Slider1->SetValue2(100);
+
+    auto* fields = new QWidget(pnlStatistic);
+    auto* grid = new QGridLayout(fields);
+    grid->setContentsMargins(8, 0, 8, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    column->addWidget(fields, 1);
+
+    QWidget* p = fields;
+    Label6 = label(p, "Label6", "Cursor A");
+    txtCursorA = field(p, "txtCursorA", 60);
+    txtCursorATime = field(p, "txtCursorATime", 150);
+    Label7 = label(p, "Label7", "Cursor B");
+    txtCursorB = field(p, "txtCursorB", 60);
+    txtCursorBTime = field(p, "txtCursorBTime", 150);
+    Label11 = label(p, "Label11", "Max.Between A and B");
+    txtMaxAB = field(p, "txtMaxAB", 60);
+    txtMaxABTime = field(p, "txtMaxABTime", 150);
+    Label8 = label(p, "Label8", "Min.Between A and B");
+    txtMinAB = field(p, "txtMinAB", 60);
+    txtMinABTime = field(p, "txtMinABTime", 150);
+    Label10 = label(p, "Label10", "Avg Between A and B");
+    txtAvgAB = field(p, "txtAvgAB", 60);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label6, txtCursorA}) setTextColor(w, Qt::blue);
+    for (QWidget* w : std::initializer_list<QWidget*>{Label7, txtCursorB}) setTextColor(w, Qt::red);
+
+    grid->addWidget(Label6, 0, 0);
+    grid->addWidget(fieldPanel(p, {txtCursorA, at(p), txtCursorATime}), 0, 1);
+    grid->addWidget(Label7, 1, 0);
+    grid->addWidget(fieldPanel(p, {txtCursorB, at(p), txtCursorBTime}), 1, 1);
+    grid->addWidget(Label11, 0, 3);
+    grid->addWidget(fieldPanel(p, {txtMaxAB, at(p), txtMaxABTime}), 0, 4);
+    grid->addWidget(Label8, 1, 3);
+    grid->addWidget(fieldPanel(p, {txtMinAB, at(p), txtMinABTime}), 1, 4);
+    grid->addWidget(Label10, 2, 3);
+    grid->addWidget(fieldPanel(p, {txtAvgAB}), 2, 4, Qt::AlignLeft);
+    grid->setColumnMinimumWidth(2, 24);
+    grid->setColumnStretch(5, 1);
+}
+
+void TfrmGraph::connectHandlers() {
+    connect(Grid2, &QTableWidget::cellClicked, this, &TfrmGraph::Grid2Click);
+    connect(Grid2, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { PopupMenu1->popup(Grid2->viewport()->mapToGlobal(pos)); });
+    connect(ChangeDateTime1, &QAction::triggered, this, &TfrmGraph::ChangeDateTime1Click);
+
+    connect(ToolButton1, &QAction::triggered, this, &TfrmGraph::ToolButton1Click);
+    connect(ToolButton2, &QAction::triggered, this, &TfrmGraph::ToolButton2Click);
+    connect(ToolButton4, &QAction::triggered, this, &TfrmGraph::ToolButton4Click);
+    connect(ToolButton5, &QAction::triggered, this, &TfrmGraph::ToolButton5Click);
+    connect(ToolButton9, &QAction::triggered, this, &TfrmGraph::ToolButton9Click);
+    connect(ToolButton6, &QAction::triggered, this, &TfrmGraph::ToolButton7Click);
+    connect(ToolButton7, &QAction::triggered, this, &TfrmGraph::ToolButton7Click);
+    connect(ToolButton13, &QAction::triggered, this, &TfrmGraph::ToolButton13Click);
+    connect(tbntClr, &QAction::triggered, this, &TfrmGraph::tbntClrClick);
+    connect(UndoZoom, &QPushButton::clicked, this, &TfrmGraph::UndoZoomClick);
+    connect(Button1, &QPushButton::clicked, this, &TfrmGraph::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfrmGraph::Button2Click);
+    connect(bunCalLEQ, &QPushButton::clicked, this, &TfrmGraph::bunCalLEQClick);
+    // Only the user's choices count, not the program's own selections and texts.
+    connect(txtSamplingRate, &QComboBox::activated, this, &TfrmGraph::txtSamplingRateChange);
+    connect(txtSamplingRate->lineEdit(), &QLineEdit::textEdited, this, &TfrmGraph::txtSamplingRateChange);
+
+    connect(PESGraph1, &PESGraph::OnClick, this, &TfrmGraph::PESGraph1Click);
+    connect(PESGraph1, &PESGraph::OnMouseMove, this, &TfrmGraph::PESGraph1MouseMove);
+    connect(PESGraph1, &PESGraph::OnZoomIn, this, &TfrmGraph::PESGraph1ZoomIn);
+    connect(PESGraph1, &PESGraph::OnDataHotSpot, this, &TfrmGraph::PESGraph1DataHotSpot);
+    connect(PESGraph1, &PESGraph::OnCustomizeDlg, this, &TfrmGraph::PESGraph1CustomizeDlg);
+
+    connect(Slider1, &Tslider2::OnValueChange1, this, &TfrmGraph::Slider1ValueChange1);
+    connect(Slider1, &Tslider2::OnValueChange2, this, &TfrmGraph::Slider1ValueChange1);
+}
+
+QWidget* TfrmGraph::frameWindow() {
+    return frame_ ? static_cast<QWidget*>(frame_.data()) : this;
+}

@@ -1,0 +1,266 @@
+// The graph window's life cycle, drawing tools, zoom, Clear, the sampling-interval box and the chart
+// template.
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+
+#include "Artwork.h"
+#include "ChartSetup.h"
+#include "GraphTextForms.h"
+#include "Messages.h"
+#include "PESGraph.h"
+#include "SamplingRateItems.h"
+#include "UGraph.h"
+
+using namespace qm764;
+using namespace pe;
+
+namespace {
+
+// Thirty seconds as a day fraction, in the single precision the Real-Time Graph's span is kept in.
+constexpr float ThirtySeconds = 0.00034722223f;
+constexpr int ClearPoints = 200;
+
+const QStringList DataSetHeader{"Set", "DATE", "TIME", "Rate", "Nums", "A/C", "Fa/Sl", "LEVEL"};
+constexpr int DataSetColumnWidths[] = {25, 60, 60, 40, 40, 40, 40, 60};
+
+}  // namespace
+
+TfrmGraph* TfrmGraph::OpenChartFile(TfrmMain& main, const QString& fileName) {
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const QByteArray block = chartsetup::readGraphFile(path);  // throws before any window exists
+    auto* window = new TfrmGraph(main);
+    window->setWindowTitle(QDir::toNativeSeparators(path));
+    window->PESGraph1->loadState(block);
+    window->PESGraph1->setPEactions(sgReinitAndReset);
+    window->UpdateGraphStatistics();
+    return window;
+}
+
+void TfrmGraph::FormCreate() {
+    Grid2->setHorizontalHeaderLabels(DataSetHeader);
+    for (int c = 0; c < Grid2->columnCount(); ++c) Grid2->setColumnWidth(c, DataSetColumnWidths[c]);
+    for (int c = 0; c < Grid2->columnCount(); ++c) Grid2->setItem(0, c, new QTableWidgetItem());
+}
+
+void TfrmGraph::FormShow() {
+    ToolButton6->setChecked(true);
+    PESGraph1->setArrowCursor(1);
+    main_.ToolMode = tmNormal;
+    // Some charts divide by zero on their way to a level; with the option on they get inf or NaN.
+    if (main_.DiscardFloatError) {
+        if (main_.FloatPolicy.discard())
+            main_.FloatPolicy.reapply();
+        else
+            main_.FloatPolicy.setDiscard(true);
+    }
+    const QStringList items = graph::samplingRateItems(QLocale());
+    for (int i = 0; i < items.size() && i < txtSamplingRate->count(); ++i)
+        txtSamplingRate->setItemText(i, items[i]);
+}
+
+void TfrmGraph::FormActivate() {
+    // Output Tabular to graph belongs to the table windows.
+    main_.btnOutputToGraph->setEnabled(false);
+}
+
+bool TfrmGraph::FormCloseQuery() {
+    bool canClose = true;
+    const QString caption = windowTitle();
+    // File > Save saves the active child window; the window closes after Yes whatever that did.
+    if (main_.DataLoggerUnsaved && caption == DataLoggerCaption) {
+        switch (app::Confirm(this, "Save DataLogger Data ?", app::TButtons::YesNoCancel)) {
+            case app::TAnswer::Cancel:
+                canClose = false;
+                break;
+            case app::TAnswer::Yes:
+                main_.DataLoggerUnsaved = false;
+                main_.Save1->trigger();
+                canClose = true;
+                break;
+            case app::TAnswer::No:
+                canClose = true;  // the mark goes when the window closes
+                break;
+        }
+    }
+    if (main_.RealTimeUnsaved && caption == RealTimeGraphCaption) {
+        switch (app::Confirm(this, "Save Real-Time Graph ?", app::TButtons::YesNoCancel)) {
+            case app::TAnswer::Cancel:
+                canClose = false;
+                break;
+            case app::TAnswer::Yes:
+                main_.RealTimeUnsaved = false;
+                main_.Save1->trigger();
+                canClose = true;
+                break;
+            case app::TAnswer::No:
+                main_.RealTimeUnsaved = false;
+                canClose = true;
+                break;
+        }
+    }
+    return canClose;
+}
+
+void TfrmGraph::FormClose() {
+    main_.DataLoggerUnsaved = false;
+    const QString caption = windowTitle();
+    if (caption == DataLoggerCaption) {
+        main_.DataLoggerGraph = nullptr;
+    } else if (caption == RealTimeGraphCaption) {
+        // Closing the Real-Time Graph ends a running recording.
+        main_.RealTime_Timer->stop();
+        main_.RealTimeGraph1->setChecked(false);
+        main_.RealTimeGraph = nullptr;
+        if (main_.Meter.Connected) {
+            main_.btnRun->setEnabled(true);
+            main_.Run1->setEnabled(true);
+        }
+        main_.btnStop->setEnabled(false);
+        main_.Stop1->setEnabled(false);
+        main_.RealTimeRunning = false;
+        main_.RealTimeCount = 0;
+    }
+}
+
+void TfrmGraph::closeEvent(QCloseEvent* event) {
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    event->accept();
+}
+
+int TfrmGraph::selectedDataSet() const {
+    const QList<QTableWidgetSelectionRange> ranges = Grid2->selectedRanges();
+    if (ranges.isEmpty()) return -1;
+    int top = ranges.front().topRow();
+    for (const auto& r : ranges) top = std::min(top, r.topRow());
+    const QTableWidgetItem* date = Grid2->item(top, 1);
+    // A row without a date stands for no data set.
+    return date && !date->text().isEmpty() ? top : -1;
+}
+
+void TfrmGraph::Grid2Click() {
+    if (const int index = selectedDataSet(); index >= 0) emit ShowDataSet(index);
+}
+
+void TfrmGraph::ChangeDateTime1Click() {
+    if (const int index = selectedDataSet(); index >= 0) emit ChangeSetStart(index);
+}
+
+void TfrmGraph::ToolButton4Click() {
+    PESGraph1->setArrowCursor(1);
+    main_.ToolMode = tmNormal;
+}
+
+void TfrmGraph::ToolButton5Click() {
+    PESGraph1->setArrowCursor(app::crossCursor());
+    main_.ToolMode = tmCross;
+}
+
+void TfrmGraph::ToolButton9Click() {
+    PESGraph1->setArrowCursor(2);
+    main_.ToolMode = tmText;
+}
+
+void TfrmGraph::ToolButton7Click() {
+    PESGraph1->setViewingStyle(ToolButton7->isChecked() ? sgMonochrome : sgColor);
+    redraw();
+}
+
+void TfrmGraph::ToolButton13Click() {}
+void TfrmGraph::Button2Click() {}
+void TfrmGraph::bunCalLEQClick() {}
+void TfrmGraph::PESGraph1Click() {}
+void TfrmGraph::PESGraph1DataHotSpot(bool, int, int) {}
+
+void TfrmGraph::PESGraph1ZoomIn() {
+    UndoZoom->setEnabled(true);
+}
+
+void TfrmGraph::UndoZoomClick() {
+    PESGraph1->setPEactions(sgUndoZoom);
+    try {
+        PESGraph1->setPEnarg1(0);
+        PESGraph1->setPEnarg2(0);
+        PESGraph1->setPEactions(sgResetImage);
+    } catch (...) {
+        // a chart that cannot be drawn keeps its last picture
+    }
+    UndoZoom->setEnabled(false);
+}
+
+void TfrmGraph::tbntClrClick() {
+    if (TfrmGraph* realTime = main_.RealTimeGraph) {
+        realTime->setWindowTitle(RealTimeGraphCaption);
+        main_.RealTimeGraph1->setChecked(true);
+        realTime->tbntSep3->setVisible(true);
+        realTime->tbntClr->setVisible(true);
+    }
+    const double now = graph::currentDateTime();
+    chartsetup::ResetChart(*PESGraph1, 1, ClearPoints, now, now + double(ThirtySeconds),
+                           chartsetup::kLevelMin, chartsetup::kLevelMax);
+    PESGraph1->setXDataII(0, -1, 0.0);
+    PESGraph1->setYData(0, -1, 0.0f);
+    main_.RealTimeCount = 0;
+    for (int i = 3; i <= main_.AnnotationCount; ++i) {
+        PESGraph1->setGraphAnnotationX(i, 0.0);
+        PESGraph1->setGraphAnnotationY(i, 0.0);
+    }
+    // The next annotation, in any graph window, takes slot 4.
+    main_.AnnotationCount = 3;
+    redraw();
+}
+
+void TfrmGraph::txtSamplingRateChange() {
+    if (main_.RealTimeRunning) {
+        if (const int item = graph::samplingRateItem(main_.RealTimeRate); item >= 0)
+            txtSamplingRate->setCurrentIndex(item);
+        app::ShowMessage(this, "Can not change Sampling Rate while Real-Time is running.");
+        return;
+    }
+    bool ok = false;
+    const float rate = QLocale().toFloat(txtSamplingRate->currentText().trimmed(), &ok);
+    if (ok) main_.RealTimeRate = rate;
+}
+
+void TfrmGraph::Button1Click() {
+    PESGraph1->setPEactions(sgCustomize);
+}
+
+void TfrmGraph::PESGraph1CustomizeDlg() {
+    if (PESGraph1->DialogResult() != 1) return;
+    if (app::Confirm(this, "Do you want to save the changes ?", app::TButtons::YesNo) != app::TAnswer::Yes)
+        return;
+    const QString programDir = main_.environment().programFolder.isEmpty()
+                                   ? chartsetup::programFolder()
+                                   : main_.environment().programFolder;
+    const QString folder = QDir(programDir).filePath("template") + '/';
+    if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
+        app::ShowError(this, "Cannot create " + QDir::toNativeSeparators(folder) + " directory.");
+        return;
+    }
+    try {
+        chartsetup::StoreChartFile(*PESGraph1, chartsetup::templatePath(programDir));
+    } catch (const chartsetup::ChartFileError& e) {
+        app::ShowError(this, QString::fromStdString(e.what()));
+    }
+}
+
+void TfrmGraph::redraw() {
+    try {
+        chartsetup::RedrawChart(*PESGraph1);
+    } catch (...) {
+        // a chart that cannot be drawn keeps its last picture
+    }
+}

@@ -1,0 +1,607 @@
+#include <gtest/gtest.h>
+
+#include <qcustomplot.h>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <deque>
+
+#include "ChartSetup.h"
+#include "GraphStatistics.h"
+#include "GraphTextForms.h"
+#include "MainFixture.h"
+#include "PESGraph.h"
+#include "Slider2.h"
+#include "UGraph.h"
+
+using namespace qm764::app::testing;
+using qm764::app::TAnswer;
+using qm764::app::TButtons;
+
+namespace {
+
+// 14:03:00 on 13 December 2026, one point a second.
+constexpr double Start = 46369.0 + (14.0 * 3600 + 3 * 60) / 86400.0;
+constexpr double Second = 1.0 / 86400.0;
+
+class GraphWindow : public MainFixture {
+protected:
+    std::unique_ptr<TfrmMain> main;
+    std::deque<TAnswer> answers;  // what the user answers, in order
+    std::vector<QString> questions;
+    int saves = 0;
+
+    void SetUp() override {
+        MainFixture::SetUp();
+        qm764::app::setConfirmSink([this](const QString& text, TButtons) {
+            questions.push_back(text);
+            EXPECT_FALSE(answers.empty()) << "unexpected question " << text.toStdString();
+            if (answers.empty()) return TAnswer::Cancel;
+            const TAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+        main = shownMain();
+        // File > Save whose dialog the user cancels: nothing is saved.
+        QObject::connect(main->Save1, &QAction::triggered, [this] { ++saves; });
+    }
+    void TearDown() override {
+        qm764::app::setConfirmSink({});
+        PESGraph::setDialogRunner({});
+        main.reset();
+        MainFixture::TearDown();
+    }
+
+    TfrmGraph* window(const QString& caption, const std::vector<float>& levels = {}) {
+        auto* w = new TfrmGraph(*main);
+        w->setWindowTitle(caption);
+        if (!levels.empty()) fill(*w, levels);
+        return w;
+    }
+
+    // A chart holding the levels, one second apart, with its statistics worked out.
+    void fill(TfrmGraph& w, const std::vector<float>& levels) {
+        const int n = int(levels.size());
+        chartsetup::InitChart(*w.PESGraph1, 1, n, Start, Start + n * Second, 30.0f, 130.0f,
+                              dir.filePath("program"));
+        for (int i = 0; i < n; ++i) {
+            w.PESGraph1->setXDataII(0, i, Start + i * Second);
+            w.PESGraph1->setYData(0, i, levels[std::size_t(i)]);
+        }
+        chartsetup::RedrawChart(*w.PESGraph1);
+        w.UpdateGraphStatistics();
+    }
+
+    // Closes the window as the user does; true when it went.
+    static bool closeFrame(TfrmGraph* w) {
+        QPointer<TfrmGraph> guard(w);
+        w->frameWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return guard.isNull();
+    }
+};
+
+std::vector<float> tenLevels() {
+    return {50, 52, 61, 70, 66, 58, 44, 41, 47, 55};
+}
+
+// ---- Close questions ----
+
+struct CloseCase {
+    const char* name;
+    QString caption;
+    bool dataLoggerUnsaved;
+    bool realTimeUnsaved;
+    std::vector<TAnswer> answers;
+    std::vector<QString> questions;
+    bool closes;
+    int saves;
+    bool dataLoggerUnsavedAfter;
+    bool realTimeUnsavedAfter;
+};
+
+TEST_F(GraphWindow, CloseQuestions) {
+    const CloseCase cases[] = {
+        {"logger cancel",
+         DataLoggerCaption,
+         true,
+         false,
+         {TAnswer::Cancel},
+         {"Save DataLogger Data ?"},
+         false,
+         0,
+         true,
+         false},
+        // Yes runs File > Save; the user cancels its dialog and the window closes all the same.
+        {"logger yes",
+         DataLoggerCaption,
+         true,
+         false,
+         {TAnswer::Yes},
+         {"Save DataLogger Data ?"},
+         true,
+         1,
+         false,
+         false},
+        {"logger no",
+         DataLoggerCaption,
+         true,
+         false,
+         {TAnswer::No},
+         {"Save DataLogger Data ?"},
+         true,
+         0,
+         false,
+         false},
+        {"real-time cancel",
+         RealTimeGraphCaption,
+         false,
+         true,
+         {TAnswer::Cancel},
+         {"Save Real-Time Graph ?"},
+         false,
+         0,
+         false,
+         true},
+        {"real-time yes",
+         RealTimeGraphCaption,
+         false,
+         true,
+         {TAnswer::Yes},
+         {"Save Real-Time Graph ?"},
+         true,
+         1,
+         false,
+         false},
+        {"real-time no",
+         RealTimeGraphCaption,
+         false,
+         true,
+         {TAnswer::No},
+         {"Save Real-Time Graph ?"},
+         true,
+         0,
+         false,
+         false},
+        // Any graph window clears the data logger's mark, without asking.
+        {"leq clears the logger mark", "Leq", true, true, {}, {}, true, 0, false, true},
+        {"logger saved", DataLoggerCaption, false, true, {}, {}, true, 0, false, true},
+        {"real-time saved", RealTimeGraphCaption, true, false, {}, {}, true, 0, false, false},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TfrmGraph* w = window(c.caption);
+        if (c.caption == DataLoggerCaption) main->DataLoggerGraph = w;
+        if (c.caption == RealTimeGraphCaption) main->RealTimeGraph = w;
+        main->DataLoggerUnsaved = c.dataLoggerUnsaved;
+        main->RealTimeUnsaved = c.realTimeUnsaved;
+        answers.assign(c.answers.begin(), c.answers.end());
+        questions.clear();
+        saves = 0;
+
+        EXPECT_EQ(closeFrame(w), c.closes);
+        EXPECT_EQ(questions, c.questions);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(main->DataLoggerUnsaved, c.dataLoggerUnsavedAfter);
+        EXPECT_EQ(main->RealTimeUnsaved, c.realTimeUnsavedAfter);
+        if (c.closes) {
+            EXPECT_TRUE(main->DataLoggerGraph.isNull());
+            EXPECT_TRUE(main->RealTimeGraph.isNull());
+        } else {
+            main->DataLoggerUnsaved = main->RealTimeUnsaved = false;
+            EXPECT_TRUE(closeFrame(w));
+        }
+    }
+}
+
+TEST_F(GraphWindow, CancelInAnyWindowKeepsTheProgramOpen) {
+    TfrmGraph* logger = window(DataLoggerCaption);
+    main->DataLoggerGraph = logger;
+    main->DataLoggerUnsaved = true;
+    answers = {TAnswer::Cancel};
+    EXPECT_FALSE(main->close());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_TRUE(main->DataLoggerUnsaved);
+    EXPECT_EQ(main->DataLoggerGraph, logger);
+}
+
+TEST_F(GraphWindow, ClosingTheRealTimeGraphEndsTheRecording) {
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected);
+        main->Meter.Connected = connected;
+        TfrmGraph* w = window(RealTimeGraphCaption);
+        main->RealTimeGraph = w;
+        main->RealTime_Timer->start();
+        main->RealTimeRunning = true;
+        main->RealTimeCount = 17;
+        main->RealTimeUnsaved = false;
+        main->btnRun->setEnabled(false);
+        main->Run1->setEnabled(false);
+        main->btnStop->setEnabled(true);
+        main->Stop1->setEnabled(true);
+
+        ASSERT_TRUE(closeFrame(w));
+        EXPECT_FALSE(main->RealTime_Timer->isActive());
+        EXPECT_FALSE(main->RealTimeGraph1->isChecked());
+        EXPECT_FALSE(main->RealTimeRunning);
+        EXPECT_EQ(main->RealTimeCount, 0);
+        EXPECT_EQ(main->btnRun->isEnabled(), connected);
+        EXPECT_EQ(main->Run1->isEnabled(), connected);
+        EXPECT_FALSE(main->btnStop->isEnabled());
+        EXPECT_FALSE(main->Stop1->isEnabled());
+    }
+}
+
+TEST_F(GraphWindow, AWindowOwnedByAnotherGoesWithItWithoutAQuestion) {
+    TfrmGraph* owner = window("LEQ");
+    auto* owned = new TfrmGraph(*main, owner);
+    owned->setWindowTitle(DataLoggerCaption);
+    main->DataLoggerUnsaved = true;
+    QPointer<TfrmGraph> guard(owned);
+    delete owner->frameWindow();
+    EXPECT_TRUE(guard.isNull());
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(main->DataLoggerUnsaved);  // its close handler did not run
+}
+
+// ---- Creation, tools and the data-set list ----
+
+TEST_F(GraphWindow, NewWindowShowsTheFormsTextsAndResetsTheTool) {
+    main->ToolMode = tmCross;
+    main->btnOutputToGraph->setEnabled(true);
+    TfrmGraph* w = window("Graph");
+    EXPECT_EQ(main->ToolMode, tmNormal);
+    EXPECT_FALSE(main->btnOutputToGraph->isEnabled());
+    EXPECT_EQ(w->txtDataNo->text(), "0");
+    EXPECT_EQ(w->txtAvgAll->text(), "***.* dB ");
+    EXPECT_EQ(w->txtSamplingRate->currentText(), "1");
+    EXPECT_TRUE(w->ToolButton1->isChecked() && w->ToolButton2->isChecked());
+    EXPECT_TRUE(w->ToolButton4->isChecked());
+    EXPECT_TRUE(w->ToolButton6->isChecked());
+    EXPECT_FALSE(w->UndoZoom->isEnabled());
+    EXPECT_FALSE(w->pnlSamplingRate->isEnabled());
+    EXPECT_FALSE(w->pnlDataSets->isVisible());
+    for (QAction* hidden : {w->ToolButton6, w->ToolButton7, w->tbntSep3, w->tbntClr})
+        EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(w->Slider1->Maximum(), 100);
+    EXPECT_EQ(w->Slider1->Value2(), 100);
+}
+
+TEST_F(GraphWindow, SamplingItemsFollowTheUsersDecimalSeparator) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    TfrmGraph* w = window("Graph");
+    QLocale::setDefault(before);
+    QStringList items;
+    for (int i = 0; i < w->txtSamplingRate->count(); ++i) items << w->txtSamplingRate->itemText(i);
+    EXPECT_EQ(items, QStringList({"0,5", "1,0", "2,0", "5,0", "10,0", "20,0", "30,0"}));
+}
+
+TEST_F(GraphWindow, DrawingToolsSetTheSharedModeAndTheChartsCursor) {
+    TfrmGraph* a = window("A");
+    TfrmGraph* b = window("B");
+    a->ToolButton5->trigger();
+    EXPECT_EQ(main->ToolMode, tmCross);
+    EXPECT_EQ(a->PESGraph1->ArrowCursor(), -1);  // the CROSS cursor
+    EXPECT_EQ(b->PESGraph1->ArrowCursor(), 1);   // the other window's chart keeps its pointer
+    a->ToolButton9->trigger();
+    EXPECT_EQ(main->ToolMode, tmText);
+    EXPECT_EQ(a->PESGraph1->ArrowCursor(), 2);
+    a->ToolButton4->trigger();
+    EXPECT_EQ(main->ToolMode, tmNormal);
+    EXPECT_EQ(a->PESGraph1->ArrowCursor(), 1);
+}
+
+TEST_F(GraphWindow, MonochromeAndUndoZoom) {
+    TfrmGraph* w = window("Graph", tenLevels());
+    w->ToolButton7->trigger();
+    EXPECT_EQ(w->PESGraph1->ViewingStyle(), pe::sgMonochrome);
+    w->ToolButton6->trigger();
+    EXPECT_EQ(w->PESGraph1->ViewingStyle(), pe::sgColor);
+
+    emit w->PESGraph1->OnZoomIn();
+    EXPECT_TRUE(w->UndoZoom->isEnabled());
+    w->UndoZoom->click();
+    EXPECT_FALSE(w->UndoZoom->isEnabled());
+    EXPECT_EQ(w->PESGraph1->PEactions(), pe::sgResetImage);
+}
+
+TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
+    TfrmGraph* w = window(DataLoggerCaption);
+    QStringList header;
+    for (int c = 0; c < w->Grid2->columnCount(); ++c) header << w->Grid2->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(header, QStringList({"Set", "DATE", "TIME", "Rate", "Nums", "A/C", "Fa/Sl", "LEVEL"}));
+
+    QSignalSpy shown(w, &TfrmGraph::ShowDataSet);
+    QSignalSpy redated(w, &TfrmGraph::ChangeSetStart);
+    w->Grid2->selectRow(0);
+    w->Grid2Click();  // the empty row of an empty list
+    w->ChangeDateTime1->trigger();
+    EXPECT_EQ(shown.count() + redated.count(), 0);
+
+    w->Grid2->setRowCount(3);
+    w->Grid2->setItem(2, 1, new QTableWidgetItem("13/12/2026"));
+    w->Grid2->selectRow(2);
+    w->Grid2Click();
+    w->ChangeDateTime1->trigger();
+    ASSERT_EQ(shown.count(), 1);
+    EXPECT_EQ(shown.at(0).at(0).toInt(), 2);
+    ASSERT_EQ(redated.count(), 1);
+    EXPECT_EQ(redated.at(0).at(0).toInt(), 2);
+}
+
+// ---- Clear ----
+
+TEST_F(GraphWindow, ClearGivesThirtySecondsForTwoHundredPointsAndFreesTheAnnotationSlots) {
+    TfrmGraph* w = window(RealTimeGraphCaption, tenLevels());
+    main->RealTimeGraph = w;
+    main->RealTimeGraph1->setChecked(false);
+    main->RealTimeCount = 10;
+    main->AnnotationCount = 7;
+    for (int i = 2; i <= 7; ++i) {
+        w->PESGraph1->setGraphAnnotationX(i, Start + i * Second);
+        w->PESGraph1->setGraphAnnotationY(i, 60.0);
+    }
+    const double before = qm764::graph::currentDateTime();
+    w->tbntClr->trigger();
+    const double after = qm764::graph::currentDateTime();
+
+    const PESGraph& chart = *w->PESGraph1;
+    EXPECT_EQ(chart.Points(), 200);
+    EXPECT_EQ(chart.Subsets(), 1);
+    EXPECT_GE(chart.ManualMinX(), before - 1e-9);
+    EXPECT_LE(chart.ManualMinX(), after + 1e-9);
+    EXPECT_NEAR((chart.ManualMaxX() - chart.ManualMinX()) * 86400.0, 30.0, 1e-3);
+    EXPECT_EQ(chart.ManualMinY(), 30.0);
+    EXPECT_EQ(chart.ManualMaxY(), 130.0);
+    EXPECT_EQ(chart.XDataII(0, 0), 0.0);
+    EXPECT_EQ(chart.YData(0, 199), 0.0f);
+    EXPECT_EQ(main->RealTimeCount, 0);
+    EXPECT_EQ(main->AnnotationCount, 3);  // the next annotation anywhere takes slot 4
+    for (int i = 3; i <= 7; ++i) {
+        EXPECT_EQ(chart.GraphAnnotationX(i), 0.0) << i;
+        EXPECT_EQ(chart.GraphAnnotationY(i), 0.0) << i;
+    }
+    EXPECT_NE(chart.GraphAnnotationX(2), 0.0);  // the data-point marker stays
+    EXPECT_TRUE(main->RealTimeGraph1->isChecked());
+    EXPECT_TRUE(w->tbntClr->isVisible());
+    EXPECT_TRUE(w->tbntSep3->isVisible());
+    EXPECT_EQ(w->txtDataNo->text(), "10");  // the statistics are not touched
+}
+
+// ---- Sampling interval ----
+
+TEST_F(GraphWindow, SamplingRateCannotChangeWhileRecording) {
+    struct Case {
+        float rate;
+        int chosen;
+        int selectedAfter;
+    };
+    const Case cases[] = {{0.2f, 3, 0}, {0.5f, 4, 0}, {1.4f, 6, 1}, {30.0f, 2, 6}, {31.0f, 3, 3}};
+    TfrmGraph* w = window(RealTimeGraphCaption);
+    w->pnlSamplingRate->setEnabled(true);
+    w->txtSamplingRate->setEditable(false);
+    main->RealTimeRunning = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        messages.clear();
+        main->RealTimeRate = c.rate;
+        w->txtSamplingRate->setCurrentIndex(c.chosen);
+        emit w->txtSamplingRate->activated(c.chosen);
+        EXPECT_EQ(w->txtSamplingRate->currentIndex(), c.selectedAfter);
+        EXPECT_EQ(messages, std::vector<QString>{"Can not change Sampling Rate while Real-Time is running."});
+        EXPECT_EQ(main->RealTimeRate, c.rate);
+    }
+}
+
+TEST_F(GraphWindow, SamplingRateTakesTheChosenNumberWhenIdle) {
+    TfrmGraph* w = window(RealTimeGraphCaption);
+    w->pnlSamplingRate->setEnabled(true);
+    main->RealTimeRate = 0.2f;
+    w->txtSamplingRate->setCurrentIndex(4);
+    emit w->txtSamplingRate->activated(4);
+    EXPECT_FLOAT_EQ(main->RealTimeRate, 10.0f);
+    // A typed number is taken as it stands; a text that is no number changes nothing, silently.
+    QTest::keyClicks(w->txtSamplingRate->lineEdit(), "x");
+    EXPECT_FLOAT_EQ(main->RealTimeRate, 10.0f);
+    w->txtSamplingRate->lineEdit()->clear();
+    QTest::keyClicks(w->txtSamplingRate->lineEdit(), "0.7");
+    EXPECT_FLOAT_EQ(main->RealTimeRate, 0.7f);
+    EXPECT_TRUE(messages.empty());
+}
+
+// ---- Chart template ----
+
+TEST_F(GraphWindow, TemplateIsStoredOnlyAfterAcceptanceAndYes) {
+    QDir().mkpath(dir.filePath("program"));
+    const QString templateFile = dir.filePath("program/template/graph.ghf");
+    struct Case {
+        const char* name;
+        int dialog;
+        std::vector<TAnswer> answers;
+        bool asked;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"cancelled dialog", QDialog::Rejected, {}, false, false},
+        {"accepted, no", QDialog::Accepted, {TAnswer::No}, true, false},
+        {"accepted, yes", QDialog::Accepted, {TAnswer::Yes}, true, true},
+    };
+    TfrmGraph* w = window("Graph", tenLevels());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(templateFile);
+        PESGraph::setDialogRunner([&](QDialog&) { return c.dialog; });
+        answers.assign(c.answers.begin(), c.answers.end());
+        questions.clear();
+        w->Button1->click();
+        EXPECT_EQ(questions.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(questions.front(), "Do you want to save the changes ?");
+        }
+        EXPECT_EQ(QFile::exists(templateFile), c.stored);
+    }
+    // The stored template is the chart as it stands.
+    PESGraph other;
+    ASSERT_TRUE(chartsetup::LoadChartFile(other, templateFile));
+    EXPECT_EQ(other.Points(), 10);
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(GraphWindow, TemplateFolderThatCannotBeMadeIsReported) {
+    // No program folder: the template folder, one level below it, cannot be made.
+    TfrmGraph* w = window("Graph", tenLevels());
+    PESGraph::setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+    answers = {TAnswer::Yes};
+    w->Button1Click();
+    const QString folder = dir.filePath("program") + "/template/";
+    EXPECT_EQ(messages, std::vector<QString>{"Cannot create " + folder + " directory."});
+    EXPECT_FALSE(QDir(folder).exists());
+}
+
+// ---- Statistics, cursors and read-out ----
+
+TEST_F(GraphWindow, StatisticsFillTheFieldsAndPlaceTheCursors) {
+    TfrmGraph* w = window("Graph", tenLevels());
+    const QLocale locale;
+    auto dateTime = [&](int i) { return qm764::graph::dateTimeText(Start + i * Second, locale); };
+    EXPECT_EQ(w->txtStartTime->text(), dateTime(0));
+    EXPECT_EQ(w->txtSamplingRate->currentText(), "0.9");  // ten points one second apart
+    EXPECT_EQ(w->txtDataNo->text(), "10");
+    EXPECT_EQ(w->txtAvgAll->text(), "54.4");
+    EXPECT_EQ(w->txtMax->text(), "70.0");
+    EXPECT_EQ(w->txtMaxTime->text(), dateTime(3));
+    EXPECT_EQ(w->txtMin->text(), "41.0");
+    EXPECT_EQ(w->txtMinTime->text(), dateTime(7));
+
+    EXPECT_EQ(w->Slider1->Maximum(), 9);
+    EXPECT_EQ(w->Slider1->Value1(), 3);
+    EXPECT_EQ(w->Slider1->Value2(), 6);
+    EXPECT_EQ(main->CursorAIndex, 3);
+    EXPECT_EQ(main->CursorBIndex, 6);
+    EXPECT_EQ(w->txtCursorA->text(), "70.0");
+    EXPECT_EQ(w->txtCursorATime->text(), dateTime(3));
+    EXPECT_EQ(w->txtCursorB->text(), "44.0");
+    EXPECT_EQ(w->PESGraph1->VertLineAnnotation(0), Start + 3 * Second);
+    EXPECT_EQ(w->PESGraph1->VertLineAnnotation(1), Start + 6 * Second);
+    EXPECT_EQ(w->PESGraph1->VertLineAnnotationText(0),
+              qm764::graph::cursorLineText(Start + 3 * Second, 70.0f, locale));
+    EXPECT_EQ(w->txtAvgAB->text(), "59.5");  // 70 66 58 44
+    EXPECT_EQ(w->txtMaxAB->text(), "70.0");
+    EXPECT_EQ(w->txtMinAB->text(), "44.0");
+
+    // The slider's track spans the plot area.
+    const QRect plot = w->PESGraph1->PropPlotRect();
+    const int chartLeft = w->PESGraph1->mapTo(w, plot.topLeft()).x();
+    EXPECT_EQ(w->Slider1->mapTo(w, QPoint(0, 0)).x(), chartLeft);
+    EXPECT_EQ(w->Slider1->width(), plot.right() - plot.left());
+}
+
+TEST_F(GraphWindow, MovingAThumbMovesItsCursorAndTheFieldsBetween) {
+    TfrmGraph* w = window("Graph", tenLevels());
+    const QLocale locale;
+    w->Slider1->SetValue1(8);  // cursor A now right of cursor B
+    EXPECT_EQ(main->CursorAIndex, 8);
+    EXPECT_EQ(w->txtCursorA->text(), "47.0");
+    EXPECT_EQ(w->txtCursorATime->text(), qm764::graph::dateTimeText(Start + 8 * Second, locale));
+    EXPECT_EQ(w->PESGraph1->VertLineAnnotation(0), Start + 8 * Second);
+    EXPECT_EQ(w->txtAvgAB->text(), "44.0");  // 44 41 47
+    EXPECT_EQ(w->txtMaxAB->text(), "47.0");
+    EXPECT_EQ(w->txtMaxABTime->text(), qm764::graph::dateTimeText(Start + 8 * Second, locale));
+    EXPECT_EQ(w->txtMinAB->text(), "41.0");
+    EXPECT_EQ(w->txtMinABTime->text(), qm764::graph::dateTimeText(Start + 7 * Second, locale));
+
+    // A drag with the mouse runs the same way.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    w->Slider1->repaint();  // thumbs are grabbed where they were drawn
+    const TThumbRect thumb = w->Slider1->ThumbRect2();
+    const QPoint from((thumb.Left + thumb.Right) / 2, (thumb.Top + thumb.Bottom) / 2);
+    const QPoint to(w->Slider1->width() - 2, from.y());
+    QTest::mousePress(w->Slider1, Qt::LeftButton, {}, from);
+    QTest::mouseMove(w->Slider1, to);
+    QTest::mouseRelease(w->Slider1, Qt::LeftButton, {}, to);
+    EXPECT_EQ(w->Slider1->Value2(), 9);
+    EXPECT_EQ(main->CursorBIndex, 9);
+    EXPECT_EQ(w->txtCursorB->text(), "55.0");
+}
+
+TEST_F(GraphWindow, OnePointSeriesLeavesTheCursorFieldsAlone) {
+    TfrmGraph* w = window("Graph", {65.3f});
+    EXPECT_EQ(w->txtDataNo->text(), "1");
+    EXPECT_EQ(w->txtSamplingRate->currentText(), "0.0");
+    EXPECT_EQ(w->txtAvgAll->text(), "65.3");
+    EXPECT_EQ(w->Slider1->Maximum(), 0);
+    EXPECT_EQ(w->txtCursorA->text(), "");
+    EXPECT_EQ(w->txtAvgAB->text(), "");
+}
+
+TEST_F(GraphWindow, ReadoutFollowsTheMouseInsideThePlotAreaOnly) {
+    TfrmGraph* w = window("Graph", tenLevels());
+    QCustomPlot* plot = w->PESGraph1->plot();
+    auto move = [&](QPoint chartPixel) {
+        const QPoint local = chartPixel - plot->pos();
+        QMouseEvent e(QEvent::MouseMove, local, plot->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &e);
+    };
+    auto expected = [&](QPoint chartPixel) {
+        int x = chartPixel.x(), y = chartPixel.y();
+        double time = 0, level = 0;
+        w->PESGraph1->convertPoint(0, x, y, time, level);
+        return qm764::graph::mouseReadoutText(level, time, QLocale());
+    };
+    const QRect r = w->PESGraph1->PropPlotRect();
+    move(r.center());
+    EXPECT_EQ(w->Panel12->text(), expected(r.center()));
+    EXPECT_TRUE(w->Panel12->text().contains("dB@"));
+    move(r.bottomRight());  // the border line counts
+    const QString onBorder = expected(r.bottomRight());
+    EXPECT_EQ(w->Panel12->text(), onBorder);
+    move(r.bottomRight() + QPoint(1, 0));
+    move(r.topLeft() - QPoint(1, 1));
+    EXPECT_EQ(w->Panel12->text(), onBorder);
+    EXPECT_EQ(w->Panel12->pos(), w->PESGraph1->pos());
+}
+
+TEST_F(GraphWindow, ToggleButtonsShowAndHideThePanelsAndTheCursorLines) {
+    TfrmGraph* w = window("Graph", tenLevels());
+    w->ToolButton2->trigger();
+    EXPECT_FALSE(w->pnlStatistic->isVisible());
+    EXPECT_FALSE(w->PESGraph1->ShowVertLineAnnotations());
+    w->ToolButton2->trigger();
+    EXPECT_TRUE(w->pnlStatistic->isVisible());
+    EXPECT_TRUE(w->PESGraph1->ShowVertLineAnnotations());
+
+    const QPoint chartTop = w->PESGraph1->pos();
+    w->ToolButton1->trigger();
+    EXPECT_FALSE(w->pnlGraphStatistic->isVisible());
+    EXPECT_LT(w->PESGraph1->pos().y(), chartTop.y());
+    EXPECT_EQ(w->Panel12->pos(), w->PESGraph1->pos());  // the read-out rides on the chart's corner
+    w->ToolButton1->trigger();
+    EXPECT_EQ(w->Panel12->pos(), chartTop);
+}
+
+TEST_F(GraphWindow, OpensAChartFile) {
+    TfrmGraph* source = window("Graph", tenLevels());
+    const QString file = dir.filePath("night.ghf");
+    chartsetup::StoreChartFile(*source->PESGraph1, file);
+    TfrmGraph* opened = TfrmGraph::OpenChartFile(*main, file);
+    EXPECT_EQ(opened->windowTitle(), file);
+    EXPECT_EQ(opened->txtDataNo->text(), "10");
+    EXPECT_EQ(opened->txtCursorA->text(), "70.0");
+    EXPECT_THROW(TfrmGraph::OpenChartFile(*main, dir.filePath("missing.ghf")), chartsetup::ChartFileError);
+}
+
+}  // namespace

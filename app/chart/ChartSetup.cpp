@@ -1,0 +1,169 @@
+#include "ChartSetup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include "PEEntryPoints.h"
+#include "PESGraph.h"
+
+using namespace pe;
+
+namespace chartsetup {
+
+namespace {
+
+QString openError(const QString& fileName, const QString& reason) {
+    return QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+std::uint32_t readLength(const QByteArray& head) {
+    std::uint32_t n = 0;
+    for (int i = 0; i < 4; ++i) n |= std::uint32_t(std::uint8_t(head[i])) << (8 * i);
+    return n;
+}
+
+// Steps shared by setting up and re-arming a chart: layout, clearing and both scales.
+void armChart(PESGraph& chart, int subsets, int points, double xMin, double xMax, float yMin, float yMax) {
+    chart.setPrepareImages(true);
+    chart.setNullDataValueY(kNullLevel);
+    chart.setSubsetByPoint(false);
+    chart.setSubsets(subsets);
+    chart.setPoints(points);
+    chart.setAllowPopup(false);
+    chart.setNoHelp(true);
+    for (int i = 0; i < chart.Subsets(); ++i) {
+        chart.setXDataII(-1, i, 0.0);
+        chart.setYDataII(-1, i, kNullLevel);
+    }
+    chart.setManualScaleControlY(sgManualMinAndMax);
+    chart.setManualMinY(double(yMin));
+    chart.setManualMaxY(double(yMax));
+    // A zero start keeps the x scale the chart already has.
+    if (xMin != 0.0) {
+        chart.setManualScaleControlX(sgManualMinAndMax);
+        chart.setManualMinX(xMin);
+        chart.setManualMaxX(xMax);
+    }
+}
+
+void builtInLook(PESGraph& chart) {
+    chart.setShowVertLineAnnotations(true);
+    chart.setAllowVertLineAnnotHotSpots(true);
+    chart.setLineAnnotationTextSize(100);
+    chart.setShowGraphAnnotations(true);
+    chart.setGraphAnnotationTextSize(100);
+    chart.setGridStyle(sgDot);
+    chart.setMainTitle(QString());
+    chart.setSubTitle(QStringLiteral(" "));
+    chart.setSubsetLabels(0, QStringLiteral("dB"));
+    chart.setDateTimeMode(sgVBDateTime);
+    chart.setUsingXDataII(true);
+    chart.setXAxisLabel(QStringLiteral("Time"));
+    chart.setAllowZooming(sgHorzPlusVertZooming);
+    chart.setScrollingHorzZoom(true);
+    chart.setScrollingVertZoom(true);
+    chart.setSubsetColors(0, PEargb(255, 0, 0, 0));
+    chart.setSubsetLineTypes(0, 0);
+    chart.setArrowCursor(1);
+    chart.setYAxisColor(PEargb(255, 255, 0, 0));
+}
+
+// The template brings the look of the chart it was saved from, not its marks: annotations placed on
+// that chart would otherwise turn up on every new one. The cursor lines keep their style.
+void dropTemplateMarks(PESGraph& chart) {
+    for (int i = 0; i < int(chart.state().graphAnnotations.size()); ++i) {
+        chart.setGraphAnnotationType(i, PEGAT_NOSYMBOL);
+        chart.setGraphAnnotationText(i, QString());
+        chart.setGraphAnnotationX(i, 0.0);
+        chart.setGraphAnnotationY(i, 0.0);
+    }
+    for (int i = 0; i < int(chart.state().vertLines.size()); ++i) {
+        chart.setVertLineAnnotation(i, 0.0);
+        chart.setVertLineAnnotationText(i, QString());
+    }
+}
+
+}  // namespace
+
+QString programFolder() {
+    return QCoreApplication::applicationDirPath();
+}
+
+QString templatePath(const QString& programDir) {
+    const QString dir = programDir.isEmpty() ? programFolder() : programDir;
+    return QDir(dir).filePath(QStringLiteral("template/graph.ghf"));
+}
+
+QByteArray readGraphFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ChartFileError(openError(fileName, file.errorString()).toStdString());
+    const QByteArray head = file.read(4);
+    if (head.size() != 4) throw ChartFileError("Stream read error");
+    const std::uint32_t n = readLength(head);
+    // Check the size first so a bad length cannot make us allocate gigabytes.
+    if (file.size() - 4 < qint64(n)) throw ChartFileError("Stream read error");
+    QByteArray block = file.read(qint64(n));
+    if (block.size() != qsizetype(n)) throw ChartFileError("Stream read error");
+    return block;
+}
+
+void writeGraphFile(const QString& fileName, const QByteArray& block) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        throw ChartFileError(QStringLiteral("Cannot create file \"%1\". %2")
+                                 .arg(QDir::toNativeSeparators(fileName), file.errorString())
+                                 .toStdString());
+    const auto n = std::uint32_t(block.size());
+    const char head[4] = {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF),
+                          char((n >> 24) & 0xFF)};
+    if (file.write(head, 4) != 4 || file.write(block) != block.size() || !file.commit())
+        throw ChartFileError("Stream write error");
+}
+
+void StoreChartFile(const PESGraph& chart, const QString& fileName) {
+    writeGraphFile(fileName, PegrpStore(chart));
+}
+
+bool LoadChartFile(PESGraph& chart, const QString& fileName) {
+    return PegrpLoad(chart, readGraphFile(fileName));
+}
+
+void RedrawChart(PESGraph& chart) {
+    chart.setPEnarg1(0);
+    chart.setPEnarg2(0);
+    chart.setPEactions(sgResetImage);
+    chart.setPEactions(sgInvalidateImage);
+}
+
+void InitChart(PESGraph& chart, int subsets, int points, double xMin, double xMax, float yMin, float yMax,
+               const QString& programDir) {
+    const QString path = templatePath(programDir);
+    bool fromTemplate = false;
+    if (QFileInfo(path).isFile()) {
+        // A template that cannot be read stops the set-up here; one the chart refuses counts as none.
+        fromTemplate = LoadChartFile(chart, path);
+        if (fromTemplate) dropTemplateMarks(chart);
+    }
+    armChart(chart, subsets, points, xMin, xMax, yMin, yMax);
+    chart.setAllowDataLabels(sgNoDataLabels);
+    chart.setDateTimeShowSeconds(true);
+    chart.setDateTimeMilliSeconds(true);
+    if (!fromTemplate) builtInLook(chart);
+    chart.setWorkingAxis(0);
+    chart.setAllowGraphAnnotHotSpots(true);
+    RedrawChart(chart);
+}
+
+void ResetChart(PESGraph& chart, int subsets, int points, double xMin, double xMax, float yMin, float yMax) {
+    armChart(chart, subsets, points, xMin, xMax, yMin, yMax);
+    chart.setAllowDataLabels(sgNoDataLabels);
+    chart.setWorkingAxis(0);
+    chart.setAllowGraphAnnotHotSpots(true);
+    RedrawChart(chart);
+}
+
+}  // namespace chartsetup

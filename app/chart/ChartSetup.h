@@ -1,0 +1,49 @@
+// Setting up charts and reading and writing chart files (.ghf): a 32-bit little-endian length N,
+// then the N bytes of the chart state block; bytes after the block are ignored.
+//
+// The chart template is the chart file "template/graph.ghf" in the program's folder. A new chart takes
+// the template's look; the program always imposes the subsets, points, clearing, both scales, the
+// seconds and milliseconds of the time axis, no data labels, working axis 0 and clickable annotations.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <stdexcept>
+
+class PESGraph;
+
+namespace chartsetup {
+
+// A chart file that cannot be opened, created, read or written; what() is the text shown to the user.
+class ChartFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr float kLevelMin = 30.0f;
+inline constexpr float kLevelMax = 130.0f;
+inline constexpr double kNullLevel = 9999.0;
+
+// The program's folder (the folder of the program file); an empty programDir in the calls below means it.
+QString programFolder();
+QString templatePath(const QString& programDir = QString());
+
+// TfrmMain::InitChart: a newly created chart, with the template when there is one.
+void InitChart(PESGraph& chart, int subsets, int points, double xMin, double xMax, float yMin, float yMax,
+               const QString& programDir = QString());
+// TfrmMain::ResetChart: data layout and scales of a chart that already shows data; the look stays.
+void ResetChart(PESGraph& chart, int subsets, int points, double xMin, double xMax, float yMin, float yMax);
+// The redraw after every change of a chart.
+void RedrawChart(PESGraph& chart);
+
+// TfrmMain::StoreChartFile: writes the chart as a chart file, replacing one of that name.
+void StoreChartFile(const PESGraph& chart, const QString& fileName);
+// TfrmMain::LoadChartFile: replaces the chart's state with the file's. A file that cannot be read whole
+// throws and changes nothing; returns whether the chart took the block.
+bool LoadChartFile(PESGraph& chart, const QString& fileName);
+
+// The file layout alone.
+QByteArray readGraphFile(const QString& fileName);
+void writeGraphFile(const QString& fileName, const QByteArray& block);
+
+}  // namespace chartsetup

@@ -1,0 +1,109 @@
+// Everything a chart holds, without any widget: settings, the series and the annotations. The widget
+// draws from it, the state block stores and restores it whole.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "PEVocabulary.h"
+
+namespace pe {
+
+// Limits that keep a mistyped index or a hostile block from asking for gigabytes.
+inline constexpr int kMaxSubsets = 10000;
+inline constexpr std::int64_t kMaxValues = 256LL * 1024 * 1024;  // subsets x points
+inline constexpr int kMaxSlots = 100000;                         // annotation and subset-style slots
+
+struct ChartSettings {
+    bool prepareImages = true;
+    bool subsetByPoint = false;
+    bool usingXDataII = true;
+    double nullDataValueY = 9999.0;
+
+    int manualScaleControlX = sgNoManualScale;
+    int manualScaleControlY = sgNoManualScale;
+    double manualMinX = 0.0, manualMaxX = 1.0;
+    double manualMinY = 0.0, manualMaxY = 100.0;
+
+    int dateTimeMode = sgNoDateTimeMode;
+    bool dateTimeShowSeconds = false;
+    bool dateTimeMilliSeconds = false;
+
+    QString mainTitle, subTitle, xAxisLabel, yAxisLabel;
+    std::uint32_t deskColor = PEargb(255, 240, 240, 240);
+    std::uint32_t graphBackColor = PEargb(255, 255, 255, 255);
+    std::uint32_t textColor = PEargb(255, 0, 0, 0);
+    std::uint32_t xAxisColor = PEargb(255, 0, 0, 0);
+    std::uint32_t yAxisColor = PEargb(255, 0, 0, 0);
+    std::uint32_t gridColor = PEargb(255, 160, 160, 160);
+    std::uint32_t annotationColor = PEargb(255, 0, 0, 128);
+    int gridStyle = sgThin;
+    int viewingStyle = sgColor;
+    bool showLegend = true;
+    QString fontFamily;  // empty: the application's font
+    int fontSizePercent = 100;
+
+    int workingAxis = 0;
+    bool allowPopup = true;
+    bool noHelp = false;
+    int allowZooming = sgNoZooming;
+    bool scrollingHorzZoom = false;
+    bool scrollingVertZoom = false;
+    int allowDataLabels = sgNoDataLabels;
+    int arrowCursor = 1;
+
+    bool allowCustomization = true;
+    bool allowPage1 = true, allowPage2 = true, allowSubsetsPage = true, allowFontPage = true;
+
+    bool showVertLineAnnotations = false;
+    bool allowVertLineAnnotHotSpots = false;
+    int lineAnnotationTextSize = 100;
+    bool showGraphAnnotations = false;
+    bool allowGraphAnnotHotSpots = false;
+    int graphAnnotationTextSize = 100;
+    bool allowDataHotSpots = false;
+};
+
+struct SubsetStyle {
+    QString label;
+    std::uint32_t color = 0;  // alpha 0: the kit's colour for that subset
+    int lineType = PELT_THINSOLID;
+};
+
+struct VertLineAnnotation {
+    double x = 0.0;
+    QString text;
+    int type = PELT_THINSOLID;
+    std::uint32_t color = 0;  // alpha 0: the kit's colour for that slot
+};
+
+struct GraphAnnotation {
+    double x = 0.0, y = 0.0;
+    int type = PEGAT_NOSYMBOL;
+    QString text;
+    std::uint32_t color = 0;  // alpha 0: the chart's annotation colour
+};
+
+// Point p of subset s lives at index s * points + p.
+struct ChartData {
+    int subsets = 1;
+    int points = 0;
+    std::vector<double> x;
+    std::vector<float> y;
+
+    // Changes the layout and keeps every (s, p) that still exists; new points are zero.
+    void resize(int newSubsets, int newPoints);
+    std::size_t index(int s, int p) const { return std::size_t(s) * std::size_t(points) + std::size_t(p); }
+    bool contains(int s, int p) const { return s >= 0 && s < subsets && p >= 0 && p < points; }
+};
+
+struct ChartState {
+    ChartSettings settings;
+    ChartData data;
+    std::vector<SubsetStyle> subsetStyles;
+    std::vector<VertLineAnnotation> vertLines;
+    std::vector<GraphAnnotation> graphAnnotations;
+};
+
+}  // namespace pe

@@ -1,0 +1,38 @@
+#include "OleDateTicker.h"
+
+namespace pe {
+
+OleDateTicker::OleDateTicker() {
+    setDateTimeSpec(Qt::UTC);
+    setTickCount(6);
+}
+
+double OleDateTicker::getTickStep(const QCPRange& range) {
+    const QCPRange secs(oleDaysToUnixSeconds(range.lower), oleDaysToUnixSeconds(range.upper));
+    m_stepSeconds = QCPAxisTickerDateTime::getTickStep(secs);
+    return m_stepSeconds / 86400.0;
+}
+
+int OleDateTicker::getSubTickCount(double tickStep) {
+    return QCPAxisTickerDateTime::getSubTickCount(tickStep * 86400.0);
+}
+
+QString OleDateTicker::getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) {
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    QString time = m_seconds || m_stepSeconds < 60.0 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
+    if (m_millis && m_stepSeconds < 1.0) time += QStringLiteral(".zzz");
+    if (m_stepSeconds >= 86400.0)
+        setDateTimeFormat(date);
+    else
+        setDateTimeFormat(time + QLatin1Char('\n') + date);
+    return QCPAxisTickerDateTime::getTickLabel(oleDaysToUnixSeconds(tick), locale, formatChar, precision);
+}
+
+QVector<double> OleDateTicker::createTickVector(double tickStep, const QCPRange& range) {
+    const QCPRange secs(oleDaysToUnixSeconds(range.lower), oleDaysToUnixSeconds(range.upper));
+    QVector<double> ticks = QCPAxisTickerDateTime::createTickVector(tickStep * 86400.0, secs);
+    for (double& t : ticks) t = t / 86400.0 + kUnixEpochDays;
+    return ticks;
+}
+
+}  // namespace pe

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QColor>
+
+#include "PEVocabulary.h"
+
+namespace pe {
+
+inline QColor toQColor(std::uint32_t c) {
+    return QColor(PEred(c), PEgreen(c), PEblue(c), PEalpha(c));
+}
+inline std::uint32_t fromQColor(const QColor& c) {
+    return PEargb(c.alpha(), c.red(), c.green(), c.blue());
+}
+
+}  // namespace pe

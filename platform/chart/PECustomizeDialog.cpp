@@ -1,0 +1,177 @@
+#include "PECustomizeDialog.h"
+
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "PEColors.h"
+#include "PESGraph.h"
+
+using namespace pe;
+
+namespace {
+
+constexpr int kMaxSubsetRows = 32;
+
+void showColor(QPushButton* b, std::uint32_t c) {
+    b->setProperty(kColorProperty, QVariant::fromValue(uint(c)));
+    const QColor q = toQColor(c);
+    b->setText(PEalpha(c) == 0 ? QStringLiteral("Automatic") : q.name());
+    b->setStyleSheet(PEalpha(c) == 0 ? QString() : QStringLiteral("background-color: %1").arg(q.name()));
+}
+
+QPushButton* colorButton(QWidget* parent, std::uint32_t c) {
+    auto* b = new QPushButton(parent);
+    showColor(b, c);
+    QObject::connect(b, &QPushButton::clicked, b, [b] {
+        QColorDialog dlg(toQColor(std::uint32_t(b->property(kColorProperty).toUInt())), b);
+        if (PESGraph::runDialog(dlg) == QDialog::Accepted)
+            showColor(b, fromQColor(dlg.currentColor()) | 0xFF000000u);
+    });
+    return b;
+}
+
+std::uint32_t colorOf(const QPushButton* b) {
+    return std::uint32_t(b->property(kColorProperty).toUInt());
+}
+
+QComboBox* combo(QWidget* parent, const QStringList& items, int current) {
+    auto* c = new QComboBox(parent);
+    c->addItems(items);
+    c->setCurrentIndex(std::clamp(current, 0, int(items.size()) - 1));
+    return c;
+}
+
+const QStringList kLineTypes = {"Thin solid",   "Dash",         "Dot",        "Dash dot",
+                                "Dash dot dot", "Medium solid", "Thick solid"};
+
+}  // namespace
+
+PECustomizeDialog::PECustomizeDialog(const PESGraph& chart, QWidget* parent)
+    : QDialog(parent), m_settings(chart.state().settings) {
+    setWindowTitle(tr("Customization"));
+    auto* layout = new QVBoxLayout(this);
+    tabs = new QTabWidget(this);
+    layout->addWidget(tabs);
+    if (m_settings.allowPage1) tabs->addTab(generalPage(), tr("General"));
+    if (m_settings.allowPage2) tabs->addTab(colorsPage(), tr("Colors"));
+    if (m_settings.allowSubsetsPage) tabs->addTab(subsetsPage(chart), tr("Subsets"));
+    if (m_settings.allowFontPage) tabs->addTab(fontPage(), tr("Font"));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+QWidget* PECustomizeDialog::generalPage() {
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    mainTitle = new QLineEdit(m_settings.mainTitle, page);
+    subTitle = new QLineEdit(m_settings.subTitle, page);
+    xAxisLabel = new QLineEdit(m_settings.xAxisLabel, page);
+    yAxisLabel = new QLineEdit(m_settings.yAxisLabel, page);
+    gridStyle =
+        combo(page, {tr("Thin"), tr("Thick"), tr("Dot"), tr("Dash"), tr("None")}, m_settings.gridStyle);
+    viewingStyle = combo(page, {tr("Color"), tr("Monochrome")}, m_settings.viewingStyle);
+    showLegend = new QCheckBox(tr("Show legend"), page);
+    showLegend->setChecked(m_settings.showLegend);
+    showGraphAnnotations = new QCheckBox(tr("Show annotations"), page);
+    showGraphAnnotations->setChecked(m_settings.showGraphAnnotations);
+    form->addRow(tr("Main title"), mainTitle);
+    form->addRow(tr("Subtitle"), subTitle);
+    form->addRow(tr("X axis label"), xAxisLabel);
+    form->addRow(tr("Y axis label"), yAxisLabel);
+    form->addRow(tr("Grid"), gridStyle);
+    form->addRow(tr("Viewing style"), viewingStyle);
+    form->addRow(showLegend);
+    form->addRow(showGraphAnnotations);
+    return page;
+}
+
+QWidget* PECustomizeDialog::colorsPage() {
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    const std::pair<QString, std::uint32_t ChartSettings::*> entries[] = {
+        {tr("Desk"), &ChartSettings::deskColor},
+        {tr("Graph background"), &ChartSettings::graphBackColor},
+        {tr("Text"), &ChartSettings::textColor},
+        {tr("X axis"), &ChartSettings::xAxisColor},
+        {tr("Y axis"), &ChartSettings::yAxisColor},
+        {tr("Grid"), &ChartSettings::gridColor},
+        {tr("Annotations"), &ChartSettings::annotationColor},
+    };
+    for (const auto& [name, member] : entries) {
+        QPushButton* b = colorButton(page, m_settings.*member);
+        colorButtons.emplace_back(b, member);
+        form->addRow(name, b);
+    }
+    return page;
+}
+
+QWidget* PECustomizeDialog::subsetsPage(const PESGraph& chart) {
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    const int rows = std::min(chart.Subsets(), kMaxSubsetRows);
+    for (int i = 0; i < rows; ++i) {
+        auto* row = new QWidget(page);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        SubsetRow r{new QLineEdit(chart.SubsetLabels(i), row), colorButton(row, chart.SubsetColors(i)),
+                    combo(row, kLineTypes, chart.SubsetLineTypes(i))};
+        h->addWidget(r.label);
+        h->addWidget(r.color);
+        h->addWidget(r.lineType);
+        subsetRows.push_back(r);
+        form->addRow(tr("Subset %1").arg(i + 1), row);
+    }
+    return page;
+}
+
+QWidget* PECustomizeDialog::fontPage() {
+    auto* page = new QWidget(this);
+    auto* form = new QFormLayout(page);
+    fontFamily = new QFontComboBox(page);
+    if (!m_settings.fontFamily.isEmpty()) fontFamily->setCurrentFont(QFont(m_settings.fontFamily));
+    connect(fontFamily, &QFontComboBox::currentFontChanged, this, [this] { fontChosen = true; });
+    fontSize = new QSpinBox(page);
+    fontSize->setRange(10, 1000);
+    fontSize->setSuffix(QStringLiteral(" %"));
+    fontSize->setValue(m_settings.fontSizePercent);
+    form->addRow(tr("Font"), fontFamily);
+    form->addRow(tr("Size"), fontSize);
+    return page;
+}
+
+void PECustomizeDialog::applyTo(PESGraph& chart) const {
+    ChartSettings s = chart.state().settings;
+    if (mainTitle) {
+        s.mainTitle = mainTitle->text();
+        s.subTitle = subTitle->text();
+        s.xAxisLabel = xAxisLabel->text();
+        s.yAxisLabel = yAxisLabel->text();
+        s.gridStyle = gridStyle->currentIndex();
+        s.viewingStyle = viewingStyle->currentIndex();
+        s.showLegend = showLegend->isChecked();
+        s.showGraphAnnotations = showGraphAnnotations->isChecked();
+    }
+    for (const auto& [button, member] : colorButtons) s.*member = colorOf(button);
+    if (fontFamily) {
+        // An untouched font box keeps "the application's font".
+        if (fontChosen) s.fontFamily = fontFamily->currentFont().family();
+        s.fontSizePercent = fontSize->value();
+    }
+    chart.setSettings(s);
+    for (std::size_t i = 0; i < subsetRows.size(); ++i) {
+        chart.setSubsetLabels(int(i), subsetRows[i].label->text());
+        chart.setSubsetColors(int(i), colorOf(subsetRows[i].color));
+        chart.setSubsetLineTypes(int(i), subsetRows[i].lineType->currentIndex());
+    }
+}

@@ -1,0 +1,255 @@
+// PESGraph: the chart widget every graph window stands on. It keeps the whole chart in a ChartState and
+// draws it with QCustomPlot. Property writes only change the state; the drawn image follows on the
+// actions: sgResetImage rebuilds the image from the state, sgInvalidateImage only repaints it.
+//
+// Indexed writes take the subset index first and the point index second. An index of -1 clears in bulk:
+// subset -1 fills the whole array (every subset and point) with the value, point -1 fills every point
+// of that subset. Writes outside the layout are dropped; reads outside it give 0.
+#pragma once
+
+#include <QCursor>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "ChartState.h"
+#include "PEVocabulary.h"
+
+class QCustomPlot;
+class QCPAbstractPlottable;
+class QCPRange;
+class QCPTextElement;
+class QDialog;
+class QPrinter;
+class QRubberBand;
+class QScrollBar;
+
+namespace pe {
+class Overlay;
+}
+
+#define PE_PROPERTY(Type, Name, field) \
+    Type Name() const {                \
+        return m_state.settings.field; \
+    }                                  \
+    void set##Name(Type v) {           \
+        m_state.settings.field = v;    \
+    }
+
+class PESGraph : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PESGraph(QWidget* parent = nullptr);
+    ~PESGraph() override;
+
+    // Data layout and values.
+    int Subsets() const { return m_state.data.subsets; }
+    void setSubsets(int n);
+    int Points() const { return m_state.data.points; }
+    void setPoints(int n);
+    double XDataII(int s, int p) const;
+    void setXDataII(int s, int p, double v);
+    float YData(int s, int p) const;
+    void setYData(int s, int p, float v);
+    double YDataII(int s, int p) const { return double(YData(s, p)); }
+    void setYDataII(int s, int p, double v) { setYData(s, p, float(v)); }
+    // Bulk writes and reads in array order (subset by subset); `count` values at most.
+    void setXDataBulk(const double* values, qsizetype count);
+    void setYDataBulk(const float* values, qsizetype count);
+    void xDataBulk(double* out, qsizetype count) const;
+    void yDataBulk(float* out, qsizetype count) const;
+
+    PE_PROPERTY(bool, PrepareImages, prepareImages)
+    PE_PROPERTY(bool, SubsetByPoint, subsetByPoint)
+    PE_PROPERTY(bool, UsingXDataII, usingXDataII)
+    PE_PROPERTY(double, NullDataValueY, nullDataValueY)
+    PE_PROPERTY(int, ManualScaleControlX, manualScaleControlX)
+    PE_PROPERTY(int, ManualScaleControlY, manualScaleControlY)
+    PE_PROPERTY(double, ManualMinX, manualMinX)
+    PE_PROPERTY(double, ManualMaxX, manualMaxX)
+    PE_PROPERTY(double, ManualMinY, manualMinY)
+    PE_PROPERTY(double, ManualMaxY, manualMaxY)
+    PE_PROPERTY(int, DateTimeMode, dateTimeMode)
+    PE_PROPERTY(bool, DateTimeShowSeconds, dateTimeShowSeconds)
+    PE_PROPERTY(bool, DateTimeMilliSeconds, dateTimeMilliSeconds)
+    PE_PROPERTY(QString, MainTitle, mainTitle)
+    PE_PROPERTY(QString, SubTitle, subTitle)
+    PE_PROPERTY(QString, XAxisLabel, xAxisLabel)
+    PE_PROPERTY(QString, YAxisLabel, yAxisLabel)
+    PE_PROPERTY(std::uint32_t, DeskColor, deskColor)
+    PE_PROPERTY(std::uint32_t, GraphBackColor, graphBackColor)
+    PE_PROPERTY(std::uint32_t, TextColor, textColor)
+    PE_PROPERTY(std::uint32_t, XAxisColor, xAxisColor)
+    PE_PROPERTY(std::uint32_t, YAxisColor, yAxisColor)
+    PE_PROPERTY(std::uint32_t, GridColor, gridColor)
+    PE_PROPERTY(std::uint32_t, AnnotationColor, annotationColor)
+    PE_PROPERTY(int, GridStyle, gridStyle)
+    PE_PROPERTY(int, ViewingStyle, viewingStyle)
+    PE_PROPERTY(bool, ShowLegend, showLegend)
+    PE_PROPERTY(QString, FontFamily, fontFamily)
+    PE_PROPERTY(int, FontSizePercent, fontSizePercent)
+    PE_PROPERTY(int, WorkingAxis, workingAxis)
+    PE_PROPERTY(bool, AllowPopup, allowPopup)
+    PE_PROPERTY(bool, NoHelp, noHelp)
+    PE_PROPERTY(int, AllowZooming, allowZooming)
+    PE_PROPERTY(bool, ScrollingHorzZoom, scrollingHorzZoom)
+    PE_PROPERTY(bool, ScrollingVertZoom, scrollingVertZoom)
+    PE_PROPERTY(int, AllowDataLabels, allowDataLabels)
+    PE_PROPERTY(bool, AllowCustomization, allowCustomization)
+    PE_PROPERTY(bool, AllowPage1, allowPage1)
+    PE_PROPERTY(bool, AllowPage2, allowPage2)
+    PE_PROPERTY(bool, AllowSubsetsPage, allowSubsetsPage)
+    PE_PROPERTY(bool, AllowFontPage, allowFontPage)
+    PE_PROPERTY(bool, ShowVertLineAnnotations, showVertLineAnnotations)
+    PE_PROPERTY(bool, AllowVertLineAnnotHotSpots, allowVertLineAnnotHotSpots)
+    PE_PROPERTY(int, LineAnnotationTextSize, lineAnnotationTextSize)
+    PE_PROPERTY(bool, ShowGraphAnnotations, showGraphAnnotations)
+    PE_PROPERTY(bool, AllowGraphAnnotHotSpots, allowGraphAnnotHotSpots)
+    PE_PROPERTY(int, GraphAnnotationTextSize, graphAnnotationTextSize)
+    PE_PROPERTY(bool, AllowDataHotSpots, allowDataHotSpots)
+
+    // 1 arrow, 2 text beam, 0 cross hair; any other value keeps the cursor given by the QCursor overload.
+    int ArrowCursor() const { return m_state.settings.arrowCursor; }
+    void setArrowCursor(int v);
+    void setArrowCursor(const QCursor& cursor);
+
+    // Per-subset look.
+    QString SubsetLabels(int i) const;
+    void setSubsetLabels(int i, const QString& v);
+    std::uint32_t SubsetColors(int i) const;
+    void setSubsetColors(int i, std::uint32_t v);
+    int SubsetLineTypes(int i) const;
+    void setSubsetLineTypes(int i, int v);
+
+    // Vertical-line annotations.
+    double VertLineAnnotation(int i) const;
+    void setVertLineAnnotation(int i, double x);
+    QString VertLineAnnotationText(int i) const;
+    void setVertLineAnnotationText(int i, const QString& v);
+    int VertLineAnnotationType(int i) const;
+    void setVertLineAnnotationType(int i, int v);
+    std::uint32_t VertLineAnnotationColor(int i) const;
+    void setVertLineAnnotationColor(int i, std::uint32_t v);
+
+    // Graph annotations.
+    double GraphAnnotationX(int i) const;
+    void setGraphAnnotationX(int i, double v);
+    double GraphAnnotationY(int i) const;
+    void setGraphAnnotationY(int i, double v);
+    int GraphAnnotationType(int i) const;
+    void setGraphAnnotationType(int i, int v);
+    QString GraphAnnotationText(int i) const;
+    void setGraphAnnotationText(int i, const QString& v);
+    std::uint32_t GraphAnnotationColor(int i) const;
+    void setGraphAnnotationColor(int i, std::uint32_t v);
+
+    // Actions.
+    int PEnarg1() const { return m_narg1; }
+    void setPEnarg1(int v) { m_narg1 = v; }
+    int PEnarg2() const { return m_narg2; }
+    void setPEnarg2(int v) { m_narg2 = v; }
+    int PEactions() const { return m_lastAction; }
+    void setPEactions(int action);
+
+    int DialogResult() const { return m_dialogResult; }
+    QPoint PropLastMousePoint() const { return m_lastMouse; }
+    // The plotting rectangle in chart pixels, edges included (right and bottom are the last columns).
+    QRect PropPlotRect() const;
+    // direction 0: pixel (x, y) to graph values (xValue, yValue); 1: graph values to pixel.
+    void convertPoint(int direction, int& x, int& y, double& xValue, double& yValue) const;
+    bool isZoomed() const { return m_zoomX.has_value() || m_zoomY.has_value(); }
+
+    // Whole state, for the state block, the customisation dialog and tests.
+    const pe::ChartState& state() const { return m_state; }
+    void setSettings(const pe::ChartSettings& s) { m_state.settings = s; }
+    void setSubsetStyles(std::vector<pe::SubsetStyle> styles);
+    QByteArray storeState() const;
+    // Replaces the state with a block's; a block that is not understood leaves the chart as it was.
+    bool loadState(QByteArrayView block);
+
+    // Paints the chart onto a printer, fitted to the page.
+    void printTo(QPrinter& printer);
+    // The image as it stands (what the last sgResetImage built), at the widget's size.
+    QImage currentImage() const;
+    // True when subset s is drawn in point order through the slower path (its x is not increasing).
+    bool drawsInIndexOrder(int s) const;
+    QCustomPlot* plot() const { return m_plot; }
+
+    // Modal dialogs run through this; tests put in a runner that answers without a screen.
+    using DialogRunner = std::function<int(QDialog&)>;
+    static void setDialogRunner(DialogRunner runner);
+    static int runDialog(QDialog& dialog);
+
+signals:
+    void OnClick();
+    void OnMouseMove(Qt::KeyboardModifiers modifiers, int x, int y);
+    void OnMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+    void OnZoomIn();
+    void OnDataHotSpot(bool dblClick, int subsetIndex, int pointIndex);
+    void OnGraphAnnotHotSpot(int index);
+    void OnVertLineAnnotHotSpot(int index);
+    void OnCustomizeDlg();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class pe::Overlay;
+
+    void reinit();
+    void resetImage();
+    void syncLook();
+    void syncData();
+    void syncRanges();
+    void rebuildSubset(int s);
+    void applyRange(bool horizontal, const QCPRange& r);
+    void updateScrollBars();
+    void scrollBarMoved(bool horizontal, int value);
+    void undoZoom();
+    void customize();
+    void printDialog();
+
+    // Mouse.
+    void mousePressed(QMouseEvent* e);
+    void mouseMoved(QMouseEvent* e);
+    void mouseReleased(QMouseEvent* e);
+    void mouseDoubleClicked(QMouseEvent* e);
+    bool takeHotSpot(QPoint pos, bool dblClick);
+    void zoomTo(QRect pixels);
+
+    pe::SubsetStyle& subsetStyle(int i);
+    pe::VertLineAnnotation* vertLine(int i, bool create);
+    pe::GraphAnnotation* graphAnnotation(int i, bool create);
+    const pe::VertLineAnnotation* vertLine(int i) const;
+    const pe::GraphAnnotation* graphAnnotation(int i) const;
+
+    pe::ChartState m_state;
+    QCustomPlot* m_plot = nullptr;
+    QScrollBar* m_hbar = nullptr;
+    QScrollBar* m_vbar = nullptr;
+    QRubberBand* m_band = nullptr;
+    pe::Overlay* m_overlay = nullptr;
+    QCPTextElement* m_title = nullptr;
+    QCPTextElement* m_subTitle = nullptr;
+    std::vector<QCPAbstractPlottable*> m_plottables;
+    std::vector<bool> m_indexOrder;
+
+    bool m_dataDirty = true;
+    double m_autoMinX = 0, m_autoMaxX = 1, m_autoMinY = 0, m_autoMaxY = 1;
+    bool m_haveAuto = false;
+    double m_baseMinX = 0, m_baseMaxX = 1, m_baseMinY = 0, m_baseMaxY = 1;
+    std::optional<std::pair<double, double>> m_zoomX, m_zoomY;
+    bool m_scrolling = false;
+
+    int m_narg1 = 0, m_narg2 = 0, m_lastAction = -1, m_dialogResult = 0;
+    QPoint m_lastMouse;
+    QPoint m_pressPos;
+    bool m_pressed = false, m_dragging = false;
+    QCursor m_customCursor;
+};
+
+#undef PE_PROPERTY

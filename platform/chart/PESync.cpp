@@ -1,0 +1,252 @@
+// Turning the chart state into QCustomPlot's plottables, axes and layout.
+#include <qcustomplot.h>
+#include <cmath>
+#include <limits>
+
+#include "OleDateTicker.h"
+#include "Overlay.h"
+#include "PEColors.h"
+#include "PESGraph.h"
+
+using namespace pe;
+
+namespace {
+
+const QColor kSubsetColors[] = {Qt::black,   Qt::red,      Qt::blue,       Qt::darkGreen,
+                                Qt::magenta, Qt::darkCyan, Qt::darkYellow, Qt::gray};
+
+QFont chartFont(const QFont& appFont, const ChartSettings& s, double factor) {
+    QFont f = appFont;
+    if (!s.fontFamily.isEmpty()) f.setFamily(s.fontFamily);
+    const double base = appFont.pointSizeF() > 0 ? appFont.pointSizeF() : 9.0;
+    f.setPointSizeF(std::max(1.0, base * s.fontSizePercent / 100.0 * factor));
+    return f;
+}
+
+void styleAxis(QCPAxis* axis, const QColor& color, const QColor& text, const QFont& font,
+               const QString& label) {
+    const QPen pen(color);
+    axis->setBasePen(pen);
+    axis->setTickPen(pen);
+    axis->setSubTickPen(pen);
+    axis->setTickLabelColor(color);
+    axis->setLabelColor(text);
+    axis->setTickLabelFont(font);
+    axis->setLabelFont(font);
+    axis->setLabel(label);
+}
+
+void placeTitle(QCustomPlot* plot, QCPTextElement*& element, const QString& text, const QFont& font,
+                const QColor& color) {
+    if (element) {
+        plot->plotLayout()->remove(element);
+        element = nullptr;
+    }
+    if (text.isEmpty()) return;
+    plot->plotLayout()->insertRow(0);
+    element = new QCPTextElement(plot, text, font);
+    element->setTextColor(color);
+    plot->plotLayout()->addElement(0, 0, element);
+}
+
+}  // namespace
+
+void PESGraph::syncLook() {
+    const ChartSettings& s = m_state.settings;
+    const bool mono = s.viewingStyle == sgMonochrome;
+    const QColor desk = mono ? QColor(Qt::white) : toQColor(s.deskColor);
+    const QColor back = mono ? QColor(Qt::white) : toQColor(s.graphBackColor);
+    const QColor text = mono ? QColor(Qt::black) : toQColor(s.textColor);
+    const QFont font = chartFont(m_plot->font(), s, 1.0);
+
+    m_plot->setBackground(desk);
+    m_plot->axisRect()->setBackground(back);
+    styleAxis(m_plot->xAxis, mono ? QColor(Qt::black) : toQColor(s.xAxisColor), text, font, s.xAxisLabel);
+    styleAxis(m_plot->yAxis, mono ? QColor(Qt::black) : toQColor(s.yAxisColor), text, font, s.yAxisLabel);
+
+    if (s.dateTimeMode == sgVBDateTime) {
+        auto ticker = qSharedPointerDynamicCast<OleDateTicker>(m_plot->xAxis->ticker());
+        if (!ticker) {
+            ticker = QSharedPointer<OleDateTicker>::create();
+            m_plot->xAxis->setTicker(ticker);
+        }
+        ticker->setShowSeconds(s.dateTimeShowSeconds);
+        ticker->setShowMilliseconds(s.dateTimeMilliSeconds);
+    } else if (qSharedPointerDynamicCast<OleDateTicker>(m_plot->xAxis->ticker())) {
+        m_plot->xAxis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+    }
+
+    for (QCPAxis* axis : {m_plot->xAxis, m_plot->yAxis}) {
+        QPen grid(mono ? QColor(Qt::gray) : toQColor(s.gridColor));
+        switch (s.gridStyle) {
+            case sgThick:
+                grid.setWidth(2);
+                break;
+            case sgDot:
+                grid.setStyle(Qt::DotLine);
+                break;
+            case sgDash:
+                grid.setStyle(Qt::DashLine);
+                break;
+            default:
+                break;
+        }
+        axis->grid()->setPen(grid);
+        axis->grid()->setVisible(s.gridStyle != sgNoGrid);
+    }
+
+    placeTitle(m_plot, m_subTitle, s.subTitle, chartFont(m_plot->font(), s, 1.1), text);
+    placeTitle(
+        m_plot, m_title, s.mainTitle,
+        [&] {
+            QFont f = chartFont(m_plot->font(), s, 1.4);
+            f.setBold(true);
+            return f;
+        }(),
+        text);
+    m_plot->plotLayout()->simplify();
+
+    m_plot->legend->setFont(font);
+    m_plot->legend->setTextColor(text);
+    m_plot->legend->setBrush(back);
+    bool anyLabel = false;
+    for (int i = 0; i < m_state.data.subsets; ++i) anyLabel = anyLabel || !SubsetLabels(i).isEmpty();
+    m_plot->legend->setVisible(s.showLegend && anyLabel);
+
+    for (std::size_t i = 0; i < m_plottables.size(); ++i) {
+        QCPAbstractPlottable* p = m_plottables[i];
+        const SubsetStyle* st = i < m_state.subsetStyles.size() ? &m_state.subsetStyles[i] : nullptr;
+        QColor color = kSubsetColors[i % std::size(kSubsetColors)];
+        int lineType = st ? st->lineType : PELT_THINSOLID;
+        if (st && PEalpha(st->color) != 0) color = toQColor(st->color);
+        if (mono) {
+            color = Qt::black;
+            lineType = int(i % 5);  // series told apart by their dashes
+        }
+        p->setPen(linePen(lineType, color));
+        const QString label = st ? st->label : QString();
+        p->setName(label);
+        if (label.isEmpty())
+            p->removeFromLegend();
+        else
+            p->addToLegend();
+    }
+}
+
+void PESGraph::syncData() {
+    const int subsets = m_state.data.subsets;
+    while (int(m_plottables.size()) > subsets) {
+        m_plot->removePlottable(m_plottables.back());
+        m_plottables.pop_back();
+    }
+    m_plottables.resize(std::size_t(subsets), nullptr);
+    m_indexOrder.resize(std::size_t(subsets), false);
+    m_haveAuto = false;
+    for (int s = 0; s < subsets; ++s) rebuildSubset(s);
+    m_dataDirty = false;
+    syncLook();  // new plottables need their pens and names
+}
+
+void PESGraph::rebuildSubset(int s) {
+    const ChartData& d = m_state.data;
+    const double null = m_state.settings.nullDataValueY;
+    const int n = d.points;
+    const double* xs = n ? d.x.data() + d.index(s, 0) : nullptr;
+    const float* ys = n ? d.y.data() + d.index(s, 0) : nullptr;
+    const auto isNull = [&](int p) {
+        const double y = double(ys[p]);
+        return y == null || !std::isfinite(y) || std::isnan(xs[p]);
+    };
+
+    // Pass 1: is x increasing over the points that are drawn? Also the data ranges.
+    bool sorted = true;
+    double last = -std::numeric_limits<double>::infinity(), first = 0.0;
+    bool any = false;
+    double minX = m_autoMinX, maxX = m_autoMaxX, minY = m_autoMinY, maxY = m_autoMaxY;
+    if (!m_haveAuto) {
+        minX = minY = std::numeric_limits<double>::infinity();
+        maxX = maxY = -std::numeric_limits<double>::infinity();
+    }
+    for (int p = 0; p < n; ++p) {
+        if (isNull(p)) continue;
+        const double x = xs[p], y = double(ys[p]);
+        if (!any) first = x;
+        any = true;
+        if (x < last) sorted = false;
+        last = x;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    if (any) {
+        m_autoMinX = minX, m_autoMaxX = maxX, m_autoMinY = minY, m_autoMaxY = maxY;
+        m_haveAuto = true;
+    }
+
+    QCPAbstractPlottable*& plottable = m_plottables[std::size_t(s)];
+    const bool wantCurve = !sorted;
+    if (plottable && (qobject_cast<QCPCurve*>(plottable) != nullptr) != wantCurve) {
+        m_plot->removePlottable(plottable);
+        plottable = nullptr;
+    }
+    m_indexOrder[std::size_t(s)] = wantCurve;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    if (!wantCurve) {
+        // Time-ordered: QCPGraph with its sampling. Null points keep the key order and break the line.
+        auto* graph = qobject_cast<QCPGraph*>(plottable);
+        if (!graph) {
+            graph = m_plot->addGraph();
+            graph->setAdaptiveSampling(true);
+            plottable = graph;
+        }
+        QVector<QCPGraphData> v(n);
+        double key = first;
+        for (int p = 0; p < n; ++p) {
+            if (isNull(p)) {
+                v[p] = QCPGraphData(key, nan);
+            } else {
+                key = xs[p];
+                v[p] = QCPGraphData(key, double(ys[p]));
+            }
+        }
+        graph->data()->set(v, true);
+    } else {
+        // A table can hold rows out of time order: draw them in point order.
+        auto* curve = qobject_cast<QCPCurve*>(plottable);
+        if (!curve) {
+            curve = new QCPCurve(m_plot->xAxis, m_plot->yAxis);
+            plottable = curve;
+        }
+        QVector<QCPCurveData> v(n);
+        for (int p = 0; p < n; ++p) v[p] = QCPCurveData(p, xs[p], isNull(p) ? nan : double(ys[p]));
+        curve->data()->set(v, true);
+    }
+}
+
+void PESGraph::syncRanges() {
+    const ChartSettings& s = m_state.settings;
+    const double autoMinX = m_haveAuto ? m_autoMinX : 0.0, autoMaxX = m_haveAuto ? m_autoMaxX : 1.0;
+    const double autoMinY = m_haveAuto ? m_autoMinY : 0.0, autoMaxY = m_haveAuto ? m_autoMaxY : 1.0;
+    const auto pick = [](int control, double manualMin, double manualMax, double autoMin, double autoMax,
+                         double minSpan) {
+        double lo = (control & sgManualMin) ? manualMin : autoMin;
+        double hi = (control & sgManualMax) ? manualMax : autoMax;
+        if (!std::isfinite(lo) || !std::isfinite(hi)) lo = 0.0, hi = 1.0;
+        if (lo > hi) std::swap(lo, hi);
+        if (hi - lo < minSpan) lo -= minSpan / 2, hi += minSpan / 2;
+        return std::pair{lo, hi};
+    };
+    const double minSpanX = s.dateTimeMode == sgVBDateTime ? 1e-3 / 86400.0 : 1e-9;
+    std::tie(m_baseMinX, m_baseMaxX) =
+        pick(s.manualScaleControlX, s.manualMinX, s.manualMaxX, autoMinX, autoMaxX, minSpanX);
+    std::tie(m_baseMinY, m_baseMaxY) =
+        pick(s.manualScaleControlY, s.manualMinY, s.manualMaxY, autoMinY, autoMaxY, 1e-9);
+    applyRange(true, m_zoomX ? QCPRange(m_zoomX->first, m_zoomX->second) : QCPRange(m_baseMinX, m_baseMaxX));
+    applyRange(false, m_zoomY ? QCPRange(m_zoomY->first, m_zoomY->second) : QCPRange(m_baseMinY, m_baseMaxY));
+}
+
+void PESGraph::applyRange(bool horizontal, const QCPRange& r) {
+    (horizontal ? m_plot->xAxis : m_plot->yAxis)->setRange(r);
+}

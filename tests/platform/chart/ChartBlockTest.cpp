@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+#include <QtEndian>
+
+#include "ChartBlock.h"
+#include "PEEntryPoints.h"
+#include "PESGraph.h"
+#include "QtAppEnvironment.h"
+
+using namespace pe;
+
+namespace {
+
+// A chart with something in every section.
+void dress(PESGraph& c) {
+    c.setSubsets(2);
+    c.setPoints(4);
+    for (int s = 0; s < 2; ++s)
+        for (int p = 0; p < 4; ++p) {
+            c.setXDataII(s, p, 45000.0 + p / 86400.0);
+            c.setYData(s, p, p == 2 ? 9999.0f : 40.5f + float(s * 10 + p));
+        }
+    c.setMainTitle(QStringLiteral("Büro"));
+    c.setSubTitle(" ");
+    c.setXAxisLabel("Time");
+    c.setYAxisColor(PEargb(255, 255, 0, 0));
+    c.setGridStyle(sgDot);
+    c.setViewingStyle(sgMonochrome);
+    c.setDateTimeMode(sgVBDateTime);
+    c.setManualScaleControlY(sgManualMinAndMax);
+    c.setManualMinY(30);
+    c.setManualMaxY(130);
+    c.setAllowZooming(sgHorzPlusVertZooming);
+    c.setAllowPage2(false);
+    c.setSubsetLabels(0, "SPL");
+    c.setSubsetLabels(1, "Leq");
+    c.setSubsetColors(1, PEargb(255, 255, 0, 0));
+    c.setSubsetLineTypes(1, PELT_DASH);
+    c.setVertLineAnnotation(1, 45000.5);
+    c.setVertLineAnnotationText(1, "|t14:03:27:500  65.3dB");
+    c.setGraphAnnotationType(5, PEGAT_CROSS);
+    c.setGraphAnnotationX(5, 45000.25);
+    c.setGraphAnnotationY(5, 72.5);
+    c.setGraphAnnotationText(2, "10:15:30\r65.3 dB");
+    c.setGraphAnnotationColor(2, PEargb(255, 255, 255, 0));
+}
+
+TEST(ChartBlock, RoundTripKeepsSettingsDataAndAnnotations) {
+    PESGraph a;
+    dress(a);
+    const QByteArray block = PegrpStore(a);
+    PESGraph b;
+    ASSERT_TRUE(PegrpLoad(b, block));
+    EXPECT_EQ(PegrpStore(b), block);
+    EXPECT_EQ(b.MainTitle(), QStringLiteral("Büro"));
+    EXPECT_EQ(b.ViewingStyle(), sgMonochrome);
+    EXPECT_FALSE(b.AllowPage2());
+    EXPECT_EQ(b.Subsets(), 2);
+    EXPECT_EQ(b.XDataII(1, 3), 45000.0 + 3 / 86400.0);
+    EXPECT_EQ(b.YData(0, 2), 9999.0f);
+    EXPECT_EQ(b.SubsetLineTypes(1), PELT_DASH);
+    EXPECT_EQ(b.VertLineAnnotationText(1), "|t14:03:27:500  65.3dB");
+    EXPECT_EQ(b.GraphAnnotationType(5), PEGAT_CROSS);
+    EXPECT_EQ(b.GraphAnnotationY(5), 72.5);
+    EXPECT_EQ(b.GraphAnnotationColor(2), PEargb(255, 255, 255, 0));
+}
+
+TEST(ChartBlock, EveryTruncationIsRefusedAndLeavesTheChartAlone) {
+    PESGraph a;
+    dress(a);
+    const QByteArray block = PegrpStore(a);
+    PESGraph b;
+    b.setMainTitle("kept");
+    const QByteArray before = PegrpStore(b);
+    for (qsizetype n = 0; n < block.size(); ++n)
+        ASSERT_FALSE(PegrpLoad(b, QByteArrayView(block).first(n))) << n;
+    EXPECT_EQ(PegrpStore(b), before);
+}
+
+struct Mutation {
+    const char* name;
+    std::function<void(QByteArray&)> apply;
+};
+
+// Offsets: magic 0, version 4, reserved 6, first section tag 8, its length 12, settings from 16.
+qsizetype sectionAt(const QByteArray& b, const char* tag) {
+    return b.indexOf(QByteArray(tag, 4));
+}
+
+void putU32(QByteArray& b, qsizetype at, quint32 v) {
+    qToLittleEndian(v, b.data() + at);
+}
+
+class ChartBlockReject : public ::testing::TestWithParam<Mutation> {};
+
+TEST_P(ChartBlockReject, IsRefusedWithoutChange) {
+    PESGraph a;
+    dress(a);
+    QByteArray block = PegrpStore(a);
+    GetParam().apply(block);
+    PESGraph b;
+    b.setPoints(3);
+    b.setYData(0, 1, 55.0f);
+    const QByteArray before = PegrpStore(b);
+    EXPECT_FALSE(PegrpLoad(b, block));
+    EXPECT_EQ(PegrpStore(b), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartBlockReject,
+    ::testing::Values(Mutation{"bad_magic", [](QByteArray& b) { b[0] = 'X'; }},
+                      Mutation{"newer_version", [](QByteArray& b) { b[4] = 2; }},
+                      Mutation{"reserved_set", [](QByteArray& b) { b[6] = 1; }},
+                      Mutation{"trailing_byte", [](QByteArray& b) { b.append('\0'); }},
+                      Mutation{"unknown_section", [](QByteArray& b) { b[sectionAt(b, "SUBS")] = 'Z'; }},
+                      Mutation{"sections_swapped",
+                               [](QByteArray& b) {
+                                   const qsizetype at = sectionAt(b, "VLIN");
+                                   b.replace(at, 4, "GANN");
+                               }},
+                      Mutation{"settings_too_long", [](QByteArray& b) { putU32(b, 12, quint32(b.size())); }},
+                      Mutation{"bool_not_0_or_1", [](QByteArray& b) { b[16] = 7; }},
+                      Mutation{"enum_out_of_range",
+                               [](QByteArray& b) {
+                                   // manualScaleControlX follows three bools and a double
+                                   putU32(b, 16 + 3 + 8, 99);
+                               }},
+                      Mutation{"data_count_too_big",
+                               [](QByteArray& b) { putU32(b, sectionAt(b, "DATA") + 12, 1000000); }},
+                      Mutation{"data_count_overflow",
+                               [](QByteArray& b) {
+                                   const qsizetype at = sectionAt(b, "DATA") + 8;
+                                   putU32(b, at, 0x10000);
+                                   putU32(b, at + 4, 0x10000);
+                               }},
+                      Mutation{"annotation_count_too_big",
+                               [](QByteArray& b) { putU32(b, sectionAt(b, "GANN") + 8, 0xFFFFFFFF); }},
+                      Mutation{"string_longer_than_section",
+                               [](QByteArray& b) {
+                                   // label of subset 0 sits right after the subset count
+                                   putU32(b, sectionAt(b, "SUBS") + 12, 0x7FFFFFFF);
+                               }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ChartBlock, EmptyChartRoundTrips) {
+    PESGraph a, b;
+    a.setPoints(0);
+    ASSERT_TRUE(PegrpLoad(b, PegrpStore(a)));
+    EXPECT_EQ(b.Points(), 0);
+}
+
+}  // namespace

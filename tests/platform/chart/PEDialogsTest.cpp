@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "ChartFixture.h"
+#include "PECustomizeDialog.h"
+#include "PEEntryPoints.h"
+
+using namespace pe;
+
+namespace {
+
+class Dialogs : public ChartFixture {
+protected:
+    void TearDown() override { PESGraph::setDialogRunner({}); }
+};
+
+TEST_F(Dialogs, AcceptedCustomizationAppliesAndSetsDialogResult) {
+    int dialogResultSeen = -1;
+    QObject::connect(&chart, &PESGraph::OnCustomizeDlg,
+                     [&] { dialogResultSeen = PegrpGetInt(chart, PEP_nDIALOGRESULT); });
+    PESGraph::setDialogRunner([](QDialog& d) {
+        auto& dlg = dynamic_cast<PECustomizeDialog&>(d);
+        dlg.mainTitle->setText("Night");
+        dlg.subsetRows.at(0).label->setText("dB(A)");
+        return int(QDialog::Accepted);
+    });
+    chart.setPEactions(sgCustomize);
+    EXPECT_EQ(dialogResultSeen, 1);
+    EXPECT_EQ(chart.MainTitle(), "Night");
+    EXPECT_EQ(chart.SubsetLabels(0), "dB(A)");
+}
+
+TEST_F(Dialogs, CancelledCustomizationChangesNothing) {
+    chart.setMainTitle("Day");
+    QSignalSpy spy(&chart, &PESGraph::OnCustomizeDlg);
+    PESGraph::setDialogRunner([](QDialog& d) {
+        dynamic_cast<PECustomizeDialog&>(d).mainTitle->setText("Night");
+        return int(QDialog::Rejected);
+    });
+    chart.setPEactions(sgCustomize);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_EQ(chart.DialogResult(), 0);
+    EXPECT_EQ(chart.MainTitle(), "Day");
+}
+
+TEST_F(Dialogs, PagesFollowTheAllowFlags) {
+    chart.setAllowPage1(false);
+    chart.setAllowFontPage(false);
+    PECustomizeDialog dlg(chart);
+    ASSERT_EQ(dlg.tabs->count(), 2);
+    EXPECT_EQ(dlg.tabs->tabText(0), "Colors");
+    EXPECT_EQ(dlg.tabs->tabText(1), "Subsets");
+    EXPECT_EQ(dlg.mainTitle, nullptr);
+}
+
+TEST_F(Dialogs, ChartPrintsOntoAPdfPrinter) {
+    setSeries({{0, 20}, {10, 80}});
+    redraw();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("chart.pdf"));
+    chart.printTo(printer);
+    QFile pdf(dir.filePath("chart.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(pdf.read(5).startsWith("%PDF"));
+    EXPECT_GT(pdf.size(), 1000);
+}
+
+TEST_F(Dialogs, PrintDialogCancelledPrintsNothing) {
+    bool shown = false;
+    PESGraph::setDialogRunner([&](QDialog& d) {
+        shown = dynamic_cast<QPrintDialog*>(&d) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    chart.setPEactions(sgPrintDialog);
+    EXPECT_TRUE(shown);
+}
+
+}  // namespace

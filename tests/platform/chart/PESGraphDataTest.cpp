@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+#include <array>
+
+#include "PEEntryPoints.h"
+#include "PESGraph.h"
+#include "QtAppEnvironment.h"
+
+using namespace pe;
+
+namespace {
+
+void fill(PESGraph& c, int subsets, int points) {
+    c.setSubsets(subsets);
+    c.setPoints(points);
+    for (int s = 0; s < subsets; ++s)
+        for (int p = 0; p < points; ++p) {
+            c.setXDataII(s, p, 100.0 * s + p);
+            c.setYData(s, p, float(10 * s + p));
+        }
+}
+
+TEST(PESGraphData, ResizingKeepsEveryPointThatStillExists) {
+    PESGraph c;
+    fill(c, 2, 5);
+    c.setPoints(3);
+    c.setSubsets(3);
+    ASSERT_EQ(c.Points(), 3);
+    EXPECT_EQ(c.XDataII(1, 2), 102.0);
+    EXPECT_EQ(c.YData(1, 2), 12.0f);
+    EXPECT_EQ(c.YData(2, 0), 0.0f);  // new subset starts at zero
+    c.setPoints(6);
+    EXPECT_EQ(c.XDataII(0, 2), 2.0);
+    EXPECT_EQ(c.XDataII(0, 5), 0.0);
+}
+
+struct ClearCase {
+    const char* name;
+    int s, p;
+    std::array<float, 6> expected;  // subset 0 points 0..2, then subset 1 points 0..2
+};
+
+class PESGraphClear : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(PESGraphClear, MinusOneFillsInBulk) {
+    PESGraph c;
+    fill(c, 2, 3);
+    c.setYDataII(GetParam().s, GetParam().p, 9999.0);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(c.YData(i / 3, i % 3), GetParam().expected[std::size_t(i)]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PESGraphClear,
+    ::testing::Values(ClearCase{"whole_array", -1, 1, {9999, 9999, 9999, 9999, 9999, 9999}},
+                      ClearCase{"one_subset", 1, -1, {0, 1, 2, 9999, 9999, 9999}},
+                      ClearCase{"one_point", 0, 1, {0, 9999, 2, 10, 11, 12}},
+                      ClearCase{"outside_dropped", 2, 0, {0, 1, 2, 10, 11, 12}},
+                      ClearCase{"point_outside_dropped", 0, 3, {0, 1, 2, 10, 11, 12}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PESGraphData, ReadsOutsideTheLayoutGiveZero) {
+    PESGraph c;
+    fill(c, 1, 2);
+    EXPECT_EQ(c.XDataII(0, 2), 0.0);
+    EXPECT_EQ(c.YData(-1, 0), 0.0f);
+    EXPECT_EQ(c.SubsetLabels(5), QString());
+    EXPECT_EQ(c.GraphAnnotationType(-3), PEGAT_NOSYMBOL);
+}
+
+TEST(PESGraphData, BulkWritesFillInArrayOrderAndStopAtTheLayout) {
+    PESGraph c;
+    c.setSubsets(2);
+    c.setPoints(2);
+    const double xs[] = {1, 2, 3, 4, 5};
+    const float ys[] = {10, 20, 30};
+    EXPECT_TRUE(PegrpSetData(c, PEP_faXDATAII, xs, 5));
+    EXPECT_TRUE(PegrpSetData(c, PEP_faYDATA, ys, 3));
+    EXPECT_FALSE(PegrpSetData(c, 1234, xs, 5));
+    EXPECT_EQ(c.XDataII(1, 1), 4.0);
+    EXPECT_EQ(c.YData(1, 0), 30.0f);
+    EXPECT_EQ(c.YData(1, 1), 0.0f);
+}
+
+TEST(PESGraphData, IndexedLookGrowsOnWriteAndRefusesAbsurdIndexes) {
+    PESGraph c;
+    c.setSubsetLabels(1, "Leq");
+    c.setGraphAnnotationText(7, "x");
+    c.setGraphAnnotationX(kMaxSlots + 5, 1.0);
+    EXPECT_EQ(c.SubsetLabels(1), "Leq");
+    EXPECT_EQ(c.state().graphAnnotations.size(), 8u);
+    EXPECT_EQ(c.GraphAnnotationX(kMaxSlots + 5), 0.0);
+}
+
+TEST(PESGraphData, ArgbPacksAlphaBlueGreenRed) {
+    EXPECT_EQ(PEargb(255, 0, 0, 0), 0xFF000000u);
+    EXPECT_EQ(PEargb(255, 255, 0, 0), 0xFF0000FFu);
+    EXPECT_EQ(PEargb(255, 255, 255, 0), 0xFF00FFFFu);
+}
+
+TEST(PESGraphData, DialogResultAndUnknownIdsThroughEntryPoints) {
+    PESGraph c;
+    EXPECT_EQ(PegrpGetInt(c, PEP_nDIALOGRESULT), 0);
+    int buf[4] = {-1, -1, -1, -1};
+    EXPECT_FALSE(PegrpGetData(c, 42, buf));
+    EXPECT_EQ(buf[0], -1);
+}
+
+}  // namespace

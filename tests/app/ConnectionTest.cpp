@@ -7,6 +7,8 @@
 
 #include "ClickLabel.h"
 #include "MainFixture.h"
+#include "SimLink.h"
+#include "SimulatedMeter.h"
 
 using namespace qm764::app::testing;
 
@@ -139,7 +141,11 @@ namespace {
 // The program against the simulated meter, as the README's run command starts it.
 class SimulatedMeter : public MainFixture {
 protected:
-    std::unique_ptr<qm764::vdlnk::Link> sim = qm764::vdlnk::createLink("sim");
+    // A fixed clock: the panel draws the clock only when the second differs from the last one
+    // shown (0 at start), so the computer's clock would make this test fail once a minute.
+    std::unique_ptr<qm764::vdlnk::Link> sim =
+        std::make_unique<qm764::vdlnk::SimLink>(std::make_shared<qm764::vdlnk::SimulatedMeter>(
+            [] { return QDateTime(QDate(2026, 3, 14), QTime(10, 20, 30)); }));
 
     std::unique_ptr<TfrmMain> shownOnSim() {
         auto env = environment();

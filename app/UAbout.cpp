@@ -1,6 +1,7 @@
 #include "UAbout.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -57,6 +58,15 @@ TfrmAbout::TfrmAbout(QWidget* owner, QPointer<TfrmAbout>* holder, const QString&
     VersionInfo1 = new TVersionInfo(this, programFile);
     VersionInfo1->SetFileVersionLabel(Label2);
     VersionInfo1->Loaded();
+}
+
+TfrmAbout* TfrmAbout::CreateSplash(const QString& programFile) {
+    auto* splash = new TfrmAbout(nullptr, nullptr, programFile);
+    splash->BitBtn1->hide();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+    return splash;
 }
 
 void TfrmAbout::BitBtn1Click() {

@@ -18,6 +18,9 @@ public:
     explicit TfrmAbout(QWidget* owner, QPointer<TfrmAbout>* holder = nullptr,
                        const QString& programFile = {});
 
+    // The start-up splash: owned by the application, without its OK button, painted at once.
+    static TfrmAbout* CreateSplash(const QString& programFile = {});
+
     QLabel* Label3;
     QLabel* Label4;  // a status line of the splash
     QLabel* Label1;

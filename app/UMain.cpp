@@ -323,8 +323,11 @@ QMdiSubWindow* TfrmMain::frameOf(QWidget* child) const {
 void TfrmMain::fillWindowMenu() {
     // The Window menu ends with one entry per child window.
     const auto actions = Window1->actions();
-    for (QAction* a : actions)
-        if (a != Tile1 && a != Cascade1) Window1->removeAction(a), a->deleteLater();
+    for (QAction* a : actions) {
+        if (a == Tile1 || a == Cascade1) continue;
+        Window1->removeAction(a);
+        a->deleteLater();
+    }
     const auto frames = ClientArea->subWindowList();
     if (!frames.isEmpty()) Window1->addSeparator();
     int number = 1;

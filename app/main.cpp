@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <cstdio>
 #include <exception>
 
@@ -31,11 +30,7 @@ int main(int argc, char** argv) {
         vdlnk::installLink(std::move(link));
 
         // The splash stands while the main window is built; the main window closes it once shown.
-        QPointer<TfrmAbout> frmAbout = new TfrmAbout(nullptr);
-        frmAbout->BitBtn1->hide();
-        frmAbout->show();
-        frmAbout->repaint();
-        QApplication::processEvents();
+        QPointer<TfrmAbout> frmAbout = TfrmAbout::CreateSplash();
 
         TfrmMain frmMain;
         frmMain.setSplash(frmAbout);

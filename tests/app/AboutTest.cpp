@@ -31,10 +31,9 @@ TEST(TfrmAbout, AProgramFileWithoutVersionLeavesTheCaptionEmpty) {
 using Splash = MainFixture;
 
 TEST_F(Splash, ClosesOnceTheMainWindowIsShown) {
-    QPointer<TfrmAbout> splash = new TfrmAbout(nullptr);
-    splash->BitBtn1->hide();
+    QPointer<TfrmAbout> splash = TfrmAbout::CreateSplash();
+    EXPECT_FALSE(splash->BitBtn1->isVisible());
     splash->Label4->setText("Loading...");
-    splash->show();
     auto main = makeMain();
     main->setSplash(splash);
     EXPECT_TRUE(splash->isVisible());  // still there while the main window is only built

@@ -2,9 +2,13 @@
 
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
+#include "ClickLabel.h"
 #include "MainFixture.h"
+#include "SimLink.h"
+#include "SimulatedMeter.h"
 
 using namespace qm764::app::testing;
 
@@ -128,6 +132,51 @@ TEST_F(PanelDisplay, PanelClosedKeepsTheLastLevel) {
     main->ControlPanel1Click();
     main->MainTimerTimer();
     EXPECT_FLOAT_EQ(main->Meter.CurrentLevel, 70.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// The program against the simulated meter, as the README's run command starts it.
+class SimulatedMeter : public MainFixture {
+protected:
+    // A fixed clock: the panel draws the clock only when the second differs from the last one
+    // shown (0 at start), so the computer's clock would make this test fail once a minute.
+    std::unique_ptr<qm764::vdlnk::Link> sim =
+        std::make_unique<qm764::vdlnk::SimLink>(std::make_shared<qm764::vdlnk::SimulatedMeter>(
+            [] { return QDateTime(QDate(2026, 3, 14), QTime(10, 20, 30)); }));
+
+    std::unique_ptr<TfrmMain> shownOnSim() {
+        auto env = environment();
+        env.link = sim.get();
+        auto main = std::make_unique<TfrmMain>(env);
+        main->show();
+        return main;
+    }
+};
+
+TEST_F(SimulatedMeter, ConnectsAndMirrorsTheMetersKeys) {
+    ASSERT_TRUE(sim);
+    auto main = shownOnSim();
+    main->MainTimerTimer();
+    EXPECT_EQ(main->StatusPanels[1]->text(), "On Connection");
+    main->MainTimerTimer();
+    TfrmPanel& panel = *main->PanelWindow;
+    EXPECT_GT(main->Meter.CurrentLevel, 20.0f);
+    EXPECT_FALSE(panel.LCDT[2]->pixmap().isNull());  // the clock is drawn
+
+    const bool aWeighted = panel.lbldBA->isVisible();
+    QTest::mouseClick(panel.btnAC, Qt::LeftButton);
+    main->MainTimerTimer();
+    EXPECT_NE(panel.lbldBA->isVisible(), aWeighted);
+    EXPECT_NE(panel.lbldBC->isVisible(), panel.lbldBA->isVisible());
+
+    const bool fast = panel.lblFAST->isVisible();
+    QTest::mouseClick(panel.btnFast, Qt::LeftButton);
+    main->MainTimerTimer();
+    EXPECT_NE(panel.lblFAST->isVisible(), fast);
+    EXPECT_TRUE(messages.empty());
 }
 
 }  // namespace

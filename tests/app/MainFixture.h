@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QToolBar>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <memory>
 #include <vector>
 

@@ -97,11 +97,11 @@ void drawKeypad(QPainter& p) {
     p.drawRoundedRect(plate, 10, 10);
 
     p.setPen(QColor(0xE8, 0xEA, 0xEC));
-    p.setFont(font(13, true));
-    p.drawText(toBody(QRectF(0, 254, 180, 18)), Qt::AlignCenter, "QM764");
-    p.setFont(font(7, false));
+    p.setFont(font(12, true));
+    p.drawText(toBody(QRectF(0, 253, 180, 14)), Qt::AlignCenter, "QM764");
+    p.setFont(font(6, false));
     p.setPen(QColor(0xC8, 0xCC, 0xD0));
-    p.drawText(toBody(QRectF(0, 266, 180, 12)), Qt::AlignCenter, "SOUND LEVEL METER  \u00B7  DATA LOGGER");
+    p.drawText(toBody(QRectF(0, 266, 180, 9)), Qt::AlignCenter, "SOUND LEVEL METER  \u00B7  DATA LOGGER");
 
     const QColor light(0xEC, 0xEC, 0xE8), shade(0xB4, 0xB6, 0xB4), ink(0x22, 0x25, 0x28);
     drawKey(p, {20, 290, 48, 25}, QString(), QColor(0xD9, 0x4A, 0x3C), QColor(0x9C, 0x2A, 0x20), Qt::white);

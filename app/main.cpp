@@ -1,5 +1,5 @@
 // qm764: the desktop companion program of the QM764 sound level meter.
-//   qm764 [--simulate | --link hid|hid:VVVV:PPPP|sim|tcp:HOST:PORT]
+//   qm764 [--simulate | --link hid|hid:VVVV:PPPP|sim|tcp:HOST:PORT] [--open-chart FILE.ghf]
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -7,8 +7,11 @@
 #include <exception>
 
 #include "Artwork.h"
+#include "ChartSetup.h"
+#include "Messages.h"
 #include "NoLink.h"
 #include "UAbout.h"
+#include "UGraph.h"
 #include "UMain.h"
 #include "Vdlnk.h"
 
@@ -35,6 +38,15 @@ int main(int argc, char** argv) {
         TfrmMain frmMain;
         frmMain.setSplash(frmAbout);
         frmMain.showMaximized();
+        // A chart file given on the command line opens in a graph window.
+        const QStringList args = QCoreApplication::arguments();
+        if (const qsizetype at = args.indexOf("--open-chart"); at > 0 && at + 1 < args.size()) {
+            try {
+                TfrmGraph::OpenChartFile(frmMain, args.at(at + 1));
+            } catch (const chartsetup::ChartFileError& e) {
+                app::ShowError(&frmMain, QString::fromStdString(e.what()));
+            }
+        }
         return QApplication::exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "QM764", QString::fromLocal8Bit(e.what()));

@@ -1,0 +1,115 @@
+// qm764-graph-screenshot OUTPUT.png: a graph window for the README. It records ten minutes of a quiet
+// office with a few events into a chart file, opens that file in a graph window as the program does,
+// places the cursors around the loudest event and saves a picture of the window.
+#include <QApplication>
+#include <QDir>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <qcustomplot.h>
+#include <random>
+
+#include "ChartSetup.h"
+#include "GraphTextForms.h"
+#include "NoLink.h"
+#include "PESGraph.h"
+#include "Slider2.h"
+#include "UGraph.h"
+#include "Vdlnk.h"
+
+using namespace qm764;
+
+namespace {
+
+constexpr int Points = 600;  // ten minutes, one sample a second
+
+// A quiet office: a murmur around 46 dB, speech, a door and a passing lorry.
+std::vector<float> officeLevels() {
+    std::mt19937 random(764);
+    std::normal_distribution<double> noise(0.0, 1.3);
+    std::vector<float> levels;
+    double murmur = 46.0;
+    for (int i = 0; i < Points; ++i) {
+        murmur += 0.05 * (46.0 - murmur) + noise(random) * 0.6;
+        double level = murmur + noise(random) * 0.8;
+        if (i >= 90 && i < 170) level = std::max(level, 58.0 + 6.0 * std::sin(i * 0.9) + noise(random) * 2.5);
+        if (i == 240) level = 86.4;
+        if (i == 241) level = 71.0;
+        if (i >= 360 && i < 470) {
+            const double t = (i - 415) / 30.0;
+            level = std::max(level, 49.0 + 27.0 * std::exp(-t * t) + noise(random));
+        }
+        levels.push_back(float(std::round(level * 10.0) / 10.0));
+    }
+    return levels;
+}
+
+QString writeChartFile(const QString& folder) {
+    PESGraph chart;
+    const double start = graph::encodeDateTime(QDate(2026, 12, 13), QTime(14, 3, 0));
+    const double second = 1.0 / 86400.0;
+    chartsetup::InitChart(chart, 1, Points, start, start + (Points - 1) * second, chartsetup::kLevelMin,
+                          chartsetup::kLevelMax, folder);
+    const std::vector<float> levels = officeLevels();
+    for (int i = 0; i < Points; ++i) {
+        chart.setXDataII(0, i, start + i * second);
+        chart.setYData(0, i, levels[std::size_t(i)]);
+    }
+    const QString file = QDir(folder).filePath("office.ghf");
+    chartsetup::StoreChartFile(chart, file);
+    return file;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName("QM764");
+    QCoreApplication::setApplicationName("QM764");
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: qm764-graph-screenshot OUTPUT.png\n");
+        return 2;
+    }
+    vdlnk::installLink(std::make_unique<app::UnavailableLink>());
+    QTemporaryDir folder;
+
+    TMainEnvironment environment;
+    environment.settingsFile = folder.filePath("qm764.conf");
+    environment.programFolder = folder.path();
+    environment.documentsFolder = [&] { return folder.path(); };
+    environment.delay = [](unsigned) {};
+    TfrmMain main(environment);
+    main.resize(1200, 760);
+    main.show();
+    main.MainTimer->stop();
+
+    TfrmGraph* window = TfrmGraph::OpenChartFile(main, writeChartFile(folder.path()));
+    window->setWindowTitle(QDir(folder.path()).filePath("office.ghf").replace(folder.path(), "/home/ann/QM764"));
+    window->frameWindow()->move(0, 0);
+    main.ClientArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->frameWindow()));
+
+    QTimer::singleShot(500, &app, [&] {
+        // Cursors around the lorry, and the pointer resting on its peak.
+        window->Slider1->SetValue1(372);
+        window->Slider1->SetValue2(458);
+        QCustomPlot* plot = window->PESGraph1->plot();
+        int x = 0, y = 0;
+        double time = graph::encodeDateTime(QDate(2026, 12, 13), QTime(14, 10, 0)), level = 92.0;
+        window->PESGraph1->convertPoint(1, x, y, time, level);
+        const QPoint local = QPoint(x, y) - plot->pos();
+        QMouseEvent move(QEvent::MouseMove, local, plot->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &move);
+        QTimer::singleShot(300, &app, [&] {
+            const bool saved = window->frameWindow()->grab().save(args.at(1));
+            if (!saved) std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
+    return QApplication::exec();
+}

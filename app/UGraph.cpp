@@ -72,6 +72,33 @@ QWidget* fieldPanel(QWidget* parent, std::initializer_list<QWidget*> fields) {
     return panel;
 }
 
+// The data-set list opens 305 pixels wide when a role shows it; the splitter then sizes it.
+class TDataSetPanel : public QFrame {
+public:
+    using QFrame::QFrame;
+    QSize sizeHint() const override { return {305, QFrame::sizeHint().height()}; }
+};
+
+// A block of fields at its natural width, cut off at the right edge when the window is narrower (as
+// fields at fixed places would be) instead of squeezing the fields or widening the window.
+class TClipPanel : public QWidget {
+public:
+    TClipPanel(QWidget* parent, QWidget* content) : QWidget(parent), content_(content) {
+        content->setParent(this);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return content_->sizeHint(); }
+    QSize minimumSizeHint() const override { return {0, content_->minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        content_->setGeometry(0, 0, std::max(width(), content_->sizeHint().width()), height());
+    }
+
+private:
+    QWidget* content_;
+};
+
 QLabel* at(QWidget* parent) {
     return new QLabel(QStringLiteral("@"), parent);
 }
@@ -116,6 +143,10 @@ TfrmGraph::TfrmGraph(TfrmMain& main, QWidget* owner) : QWidget(nullptr), main_(m
     graph->addWidget(pnlGraphStatistic);
     PESGraph1 = new PESGraph(pnlGraph);
     PESGraph1->setObjectName("PESGraph1");
+    PESGraph1->setYAxisLabel("Y Axis #1");
+    PESGraph1->setViewingStyle(pe::sgColor);
+    PESGraph1->setAllowCustomization(true);
+    PESGraph1->setAllowDataHotSpots(false);
     graph->addWidget(PESGraph1, 1);
     Panel12 = new QLabel(pnlGraph);
     Panel12->setObjectName("Panel12");
@@ -139,6 +170,8 @@ TfrmGraph::TfrmGraph(TfrmMain& main, QWidget* owner) : QWidget(nullptr), main_(m
     frame_ = main_.ClientArea->addSubWindow(this);
     frame_->setAttribute(Qt::WA_DeleteOnClose);
     frame_->setWindowIcon(app::programIcon());
+    // Sized before it shows, so the chart never draws into an empty picture; then exact.
+    frame_->resize(ClientSize + QSize(8, 30));
     frame_->show();
     frame_->resize(frame_->size() - size() + ClientSize);
     const QSize area = main_.ClientArea->viewport()->size();
@@ -157,7 +190,7 @@ TfrmGraph::TfrmGraph(TfrmMain& main, QWidget* owner) : QWidget(nullptr), main_(m
 TfrmGraph::~TfrmGraph() = default;
 
 void TfrmGraph::buildDataSets() {
-    pnlDataSets = new QFrame(Splitter2);
+    pnlDataSets = new TDataSetPanel(Splitter2);
     pnlDataSets->setObjectName("pnlDataSets");
     auto* column = new QVBoxLayout(pnlDataSets);
     column->setContentsMargins(0, 0, 0, 0);
@@ -191,7 +224,6 @@ void TfrmGraph::buildDataSets() {
     ChangeDateTime1 = PopupMenu1->addAction("Change Date & Time");
     ChangeDateTime1->setObjectName("ChangeDateTime1");
 
-    pnlDataSets->resize(305, pnlDataSets->height());
     Splitter2->addWidget(pnlDataSets);
     Splitter2->setStretchFactor(0, 0);
     pnlDataSets->hide();
@@ -265,12 +297,16 @@ void TfrmGraph::buildGraphStatistic() {
     pnlGraphStatistic->setObjectName("pnlGraphStatistic");
     pnlGraphStatistic->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
     pnlGraphStatistic->setFixedHeight(61);
-    auto* grid = new QGridLayout(pnlGraphStatistic);
+    auto* holder = new QVBoxLayout(pnlGraphStatistic);
+    holder->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    holder->addWidget(new TClipPanel(pnlGraphStatistic, content));
+    auto* grid = new QGridLayout(content);
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
 
-    QWidget* p = pnlGraphStatistic;
+    QWidget* p = content;
     Label1 = label(p, "Label1", "Start Time");
     txtStartTime = field(p, "txtStartTime", 150);
     Label5 = label(p, "Label5", "Sampling Rate");
@@ -351,12 +387,12 @@ void TfrmGraph::buildStatistic() {
     Slider1->SetValue1(0);
     Slider1->SetValue2(100);
 
-    auto* fields = new QWidget(pnlStatistic);
+    auto* fields = new QWidget;
+    column->addWidget(new TClipPanel(pnlStatistic, fields), 1);
     auto* grid = new QGridLayout(fields);
     grid->setContentsMargins(8, 0, 8, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
-    column->addWidget(fields, 1);
 
     QWidget* p = fields;
     Label6 = label(p, "Label6", "Cursor A");

@@ -119,6 +119,9 @@ void TfrmGraph::FormResize() {
 
 void TfrmGraph::pnlGraphResize() {
     placeReadout();
+    // The chart also narrows when the data-set list opens or its splitter moves, not only when the
+    // window is resized.
+    placeSlider();
 }
 
 void TfrmGraph::placeReadout() {

@@ -324,6 +324,10 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
     for (int c = 0; c < w->Grid2->columnCount(); ++c) header << w->Grid2->horizontalHeaderItem(c)->text();
     EXPECT_EQ(header, QStringList({"Set", "DATE", "TIME", "Rate", "Nums", "A/C", "Fa/Sl", "LEVEL"}));
 
+    w->pnlDataSets->show();  // the data logger's role
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->pnlDataSets->width(), 305);
+
     QSignalSpy shown(w, &TfrmGraph::ShowDataSet);
     QSignalSpy redated(w, &TfrmGraph::ChangeSetStart);
     w->Grid2->selectRow(0);

@@ -1,15 +1,17 @@
-// qm764-graph-screenshot OUTPUT.png: a graph window for the README. It records ten minutes of a quiet
-// office with a few events into a chart file, opens that file in a graph window as the program does,
-// places the cursors around the loudest event and saves a picture of the window.
+// qm764-graph-screenshot OUTPUT.png [--data-sets]: a graph window for the README. It records ten
+// minutes of a quiet office with a few events into a chart file, opens that file in a graph window as
+// the program does, places the cursors around the loudest event and saves a picture of the window.
+// --data-sets also shows the data logger's list of data sets, with made-up rows.
+#include <qcustomplot.h>
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
-#include <qcustomplot.h>
 #include <random>
 
 #include "ChartSetup.h"
@@ -89,7 +91,19 @@ int main(int argc, char** argv) {
     main.MainTimer->stop();
 
     TfrmGraph* window = TfrmGraph::OpenChartFile(main, writeChartFile(folder.path()));
-    window->setWindowTitle(QDir(folder.path()).filePath("office.ghf").replace(folder.path(), "/home/ann/QM764"));
+    window->setWindowTitle(
+        QDir(folder.path()).filePath("office.ghf").replace(folder.path(), "/home/ann/QM764"));
+    if (args.contains("--data-sets")) {
+        const QStringList rows[] = {{"1", "13/12/2026", "14:03:00", "1", "600", "A", "FAST", "30-130"},
+                                    {"2", "13/12/2026", "15:20:10", "2", "1800", "A", "SLOW", "30-130"},
+                                    {"3", "14/12/2026", "09:00:00", "60", "480", "C", "FAST", "50-100"}};
+        window->Grid2->setRowCount(3);
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 8; ++c) window->Grid2->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+        window->Grid2->selectRow(0);
+        window->pnlDataSets->show();
+        window->setWindowTitle(DataLoggerCaption);
+    }
     window->frameWindow()->move(0, 0);
     main.ClientArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->frameWindow()));
 

@@ -217,6 +217,20 @@ TEST_F(GraphWindow, CancelInAnyWindowKeepsTheProgramOpen) {
     EXPECT_EQ(main->DataLoggerGraph, logger);
 }
 
+TEST_F(GraphWindow, ShutdownSavesTheActiveWindowAfterYesAndCloses) {
+    TfrmGraph* logger = window(DataLoggerCaption);
+    main->DataLoggerGraph = logger;
+    TfrmGraph* realTime = window(RealTimeGraphCaption);
+    main->RealTimeGraph = realTime;
+    main->ClientArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(realTime->frameWindow()));
+    main->DataLoggerUnsaved = true;
+    answers = {TAnswer::Yes};
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(questions, std::vector<QString>{"Save DataLogger Data ?"});
+    EXPECT_EQ(saves, 1);
+    EXPECT_FALSE(main->DataLoggerUnsaved);
+}
+
 TEST_F(GraphWindow, ClosingTheRealTimeGraphEndsTheRecording) {
     for (const bool connected : {true, false}) {
         SCOPED_TRACE(connected);
@@ -277,6 +291,41 @@ TEST_F(GraphWindow, NewWindowShowsTheFormsTextsAndResetsTheTool) {
         EXPECT_FALSE(hidden->isVisible());
     EXPECT_EQ(w->Slider1->Maximum(), 100);
     EXPECT_EQ(w->Slider1->Value2(), 100);
+}
+
+TEST_F(GraphWindow, ToolBarCarriesItsHintsAndCaptions) {
+    TfrmGraph* w = window("Graph");
+    const std::pair<QAction*, const char*> hints[] = {
+        {w->ToolButton1, "Toggle Graph Statistic"},
+        {w->ToolButton2, "Toggle Line Cursor Statistic"},
+        {w->ToolButton4, "Normal Cursor"},
+        {w->ToolButton5, "Draw A Cross On Graph"},
+        {w->ToolButton9, "Text"},
+        {w->ToolButton6, "Color"},
+        {w->ToolButton7, "Monochrome"},
+        {w->tbntClr, "Clear"},
+    };
+    for (const auto& [action, hint] : hints) EXPECT_EQ(action->toolTip(), hint) << hint;
+    const std::tuple<QPushButton*, const char*, const char*, int> buttons[] = {
+        {w->UndoZoom, "Undo Zoom", "Undo Zoom", 82},
+        {w->Button1, "Graph Option", "Graph Customization", 90},
+        {w->Button2, "Export Statistic", "", 98},
+        {w->bunCalLEQ, "CAL Leq", "", 75},
+    };
+    for (const auto& [button, caption, hint, width] : buttons) {
+        EXPECT_EQ(button->text(), caption);
+        EXPECT_EQ(button->toolTip(), hint) << caption;
+        EXPECT_EQ(button->width(), width) << caption;
+    }
+}
+
+TEST_F(GraphWindow, ShowingAWindowMasksFloatingPointErrorsOnlyWithTheOption) {
+    main->DiscardFloatError = false;
+    window("Graph");
+    EXPECT_FALSE(main->FloatPolicy.masked());
+    main->DiscardFloatError = true;
+    window("Graph");
+    EXPECT_TRUE(main->FloatPolicy.masked());
 }
 
 TEST_F(GraphWindow, SamplingItemsFollowTheUsersDecimalSeparator) {

@@ -88,7 +88,7 @@ public:
         setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     }
     QSize sizeHint() const override { return content_->sizeHint(); }
-    QSize minimumSizeHint() const override { return {0, content_->minimumSizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
 
 protected:
     void resizeEvent(QResizeEvent*) override {
@@ -161,6 +161,8 @@ TfrmGraph::TfrmGraph(TfrmMain& main, QWidget* owner) : QWidget(nullptr), main_(m
     Splitter1->addWidget(pnlStatistic);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
+    // The cursor panel opens 113 pixels high; the splitter above it lets the user change that.
+    Splitter1->setSizes({ClientSize.height() - 113 - Splitter1->handleWidth(), 113});
 
     connectHandlers();
     resize(ClientSize);
@@ -363,7 +365,7 @@ void TfrmGraph::buildStatistic() {
     pnlStatistic = new QFrame(Splitter1);
     pnlStatistic->setObjectName("pnlStatistic");
     pnlStatistic->setFrameStyle(QFrame::StyledPanel | QFrame::Raised);
-    pnlStatistic->setFixedHeight(113);
+    pnlStatistic->setMinimumHeight(22);
     auto* column = new QVBoxLayout(pnlStatistic);
     column->setContentsMargins(0, 0, 0, 4);
     column->setSpacing(4);

@@ -287,6 +287,8 @@ TEST_F(GraphWindow, NewWindowShowsTheFormsTextsAndResetsTheTool) {
     EXPECT_FALSE(w->UndoZoom->isEnabled());
     EXPECT_FALSE(w->pnlSamplingRate->isEnabled());
     EXPECT_FALSE(w->pnlDataSets->isVisible());
+    EXPECT_EQ(w->pnlStatistic->height(), 113);
+    EXPECT_EQ(w->pnlGraphStatistic->height(), 61);
     for (QAction* hidden : {w->ToolButton6, w->ToolButton7, w->tbntSep3, w->tbntClr})
         EXPECT_FALSE(hidden->isVisible());
     EXPECT_EQ(w->Slider1->Maximum(), 100);
@@ -634,7 +636,9 @@ TEST_F(GraphWindow, ToggleButtonsShowAndHideThePanelsAndTheCursorLines) {
     EXPECT_FALSE(w->pnlStatistic->isVisible());
     EXPECT_FALSE(w->PESGraph1->ShowVertLineAnnotations());
     w->ToolButton2->trigger();
+    QCoreApplication::processEvents();
     EXPECT_TRUE(w->pnlStatistic->isVisible());
+    EXPECT_EQ(w->pnlStatistic->height(), 113);
     EXPECT_TRUE(w->PESGraph1->ShowVertLineAnnotations());
 
     const QPoint chartTop = w->PESGraph1->pos();

@@ -180,7 +180,7 @@ TfrmGraph::TfrmGraph(TfrmMain& main, QWidget* owner) : QWidget(nullptr), main_(m
     frame_->move(std::max(0, (area.width() - frame_->width()) / 2),
                  std::max(0, (area.height() - frame_->height()) / 2));
     connect(main_.ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
-        if (frame && frame == frame_) FormActivate();
+        if (frame && frame->widget() == this) FormActivate();
     });
     if (frame_ == main_.ClientArea->activeSubWindow()) FormActivate();
     // A window owned by another goes with it, without a question and without its close handler.
@@ -210,7 +210,7 @@ void TfrmGraph::buildDataSets() {
     Grid2 = new QTableWidget(1, 8, pnlDataSets);
     Grid2->setObjectName("Grid2");
     Grid2->setFont(big);
-    Grid2->setCursor(Qt::PointingHandCursor);
+    Grid2->viewport()->setCursor(Qt::PointingHandCursor);
     Grid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid2->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);

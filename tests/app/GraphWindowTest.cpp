@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <deque>
 
+#include "Artwork.h"
 #include "ChartSetup.h"
 #include "GraphStatistics.h"
 #include "GraphTextForms.h"
@@ -353,6 +354,16 @@ TEST_F(GraphWindow, DrawingToolsSetTheSharedModeAndTheChartsCursor) {
     a->ToolButton4->trigger();
     EXPECT_EQ(main->ToolMode, tmNormal);
     EXPECT_EQ(a->PESGraph1->ArrowCursor(), 1);
+}
+
+TEST(CrossCursor, ArmsMeetWhereTheCrossAnnotationLands) {
+    // A cross is placed 15 pixels right of and below the hot spot, the cursor's top-left pixel.
+    const QImage cross = qm764::app::crossCursor().pixmap().toImage();
+    EXPECT_EQ(qm764::app::crossCursor().hotSpot(), QPoint(0, 0));
+    EXPECT_EQ(QColor(cross.pixel(15, 15)), QColor(Qt::black));
+    EXPECT_EQ(qAlpha(cross.pixel(0, 0)), 0);
+    EXPECT_EQ(QColor(cross.pixel(4, 4)), QColor(Qt::black));  // 22 pixels across
+    EXPECT_EQ(QColor(cross.pixel(26, 26)), QColor(Qt::black));
 }
 
 TEST_F(GraphWindow, MonochromeAndUndoZoom) {

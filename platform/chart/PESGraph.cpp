@@ -321,8 +321,8 @@ void PESGraph::reinit() {
 }
 
 void PESGraph::resetImage() {
-    syncLook();
     if (m_dataDirty) syncData();
+    syncLook();
     syncRanges();
     m_plot->replot(QCustomPlot::rpQueuedRefresh);
     updateScrollBars();

@@ -99,7 +99,7 @@ bool PESGraph::takeHotSpot(QPoint pos, bool dblClick) {
         for (int i = int(list.size()) - 1; i >= 0; --i) {
             if (list[std::size_t(i)].type == PEGAT_NOSYMBOL && list[std::size_t(i)].text.isEmpty()) continue;
             const QPointF a = m_overlay->graphAnnotationPixel(i);
-            if (!area.contains(a.toPoint())) continue;
+            if (!QRectF(area).contains(a)) continue;
             if (QLineF(a, p).length() <= kHotRadius) {
                 if (!dblClick) emit OnGraphAnnotHotSpot(i);
                 return true;
@@ -178,8 +178,10 @@ void PESGraph::updateScrollBars() {
             bar->hide();
             return;
         }
-        const int page = std::clamp(int(std::lround((hi - lo) / full * kScrollSteps)), 1, kScrollSteps);
-        int value = int(std::lround((lo - fullLo) / full * kScrollSteps));
+        const int page =
+            int(std::clamp(std::round((hi - lo) / full * kScrollSteps), 1.0, double(kScrollSteps)));
+        const int value =
+            int(std::clamp(std::round((lo - fullLo) / full * kScrollSteps), 0.0, double(kScrollSteps)));
         bar->setRange(0, kScrollSteps - page);
         bar->setPageStep(page);
         bar->setSingleStep(std::max(1, page / 10));

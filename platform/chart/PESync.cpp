@@ -250,20 +250,27 @@ void PESGraph::syncRanges() {
         computeAutoRanges();
     const double autoMinX = m_haveAuto ? m_autoMinX : 0.0, autoMaxX = m_haveAuto ? m_autoMaxX : 1.0;
     const double autoMinY = m_haveAuto ? m_autoMinY : 0.0, autoMaxY = m_haveAuto ? m_autoMaxY : 1.0;
-    const auto pick = [](int control, double manualMin, double manualMax, double autoMin, double autoMax,
-                         double minSpan) {
+    // Date-times stay within the years 100 to 9999 that the date arithmetic handles; plain numbers
+    // within a range the axes can still tick.
+    const bool dates = s.dateTimeMode == sgVBDateTime;
+    const auto pick = [](bool dates, int control, double manualMin, double manualMax, double autoMin,
+                         double autoMax, double minSpan) {
         double lo = (control & sgManualMin) ? manualMin : autoMin;
         double hi = (control & sgManualMax) ? manualMax : autoMax;
         if (!std::isfinite(lo) || !std::isfinite(hi)) lo = 0.0, hi = 1.0;
+        const double limitLo = dates ? -657434.0 : -1e15, limitHi = dates ? 2958465.0 : 1e15;
+        lo = std::clamp(lo, limitLo, limitHi);
+        hi = std::clamp(hi, limitLo, limitHi);
         if (lo > hi) std::swap(lo, hi);
-        if (hi - lo < minSpan) lo -= minSpan / 2, hi += minSpan / 2;
+        const double need = std::max(minSpan, std::max(std::abs(lo), std::abs(hi)) * 1e-12);
+        if (hi - lo < need) lo -= need / 2, hi += need / 2;
         return std::pair{lo, hi};
     };
-    const double minSpanX = s.dateTimeMode == sgVBDateTime ? 1e-3 / 86400.0 : 1e-9;
+    const double minSpanX = dates ? 1e-3 / 86400.0 : 1e-9;
     std::tie(m_baseMinX, m_baseMaxX) =
-        pick(s.manualScaleControlX, s.manualMinX, s.manualMaxX, autoMinX, autoMaxX, minSpanX);
+        pick(dates, s.manualScaleControlX, s.manualMinX, s.manualMaxX, autoMinX, autoMaxX, minSpanX);
     std::tie(m_baseMinY, m_baseMaxY) =
-        pick(s.manualScaleControlY, s.manualMinY, s.manualMaxY, autoMinY, autoMaxY, 1e-9);
+        pick(false, s.manualScaleControlY, s.manualMinY, s.manualMaxY, autoMinY, autoMaxY, 1e-9);
     applyRange(true, m_zoomX ? QCPRange(m_zoomX->first, m_zoomX->second) : QCPRange(m_baseMinX, m_baseMaxX));
     applyRange(false, m_zoomY ? QCPRange(m_zoomY->first, m_zoomY->second) : QCPRange(m_baseMinY, m_baseMaxY));
 }

@@ -157,3 +157,25 @@ TEST_F(Draw, AnnotationsAreDrawnOnlyWhenShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Draw, ExtremeScalesAreHeldToWhatTheAxesCanShow) {
+    chart.setDateTimeMode(sgVBDateTime);
+    chart.setManualMinX(-1e300);
+    chart.setManualMaxX(1e300);
+    chart.setManualMinY(5.0);
+    chart.setManualMaxY(5.0);
+    redraw();
+    const QCPRange x = chart.plot()->xAxis->range();
+    EXPECT_GE(x.lower, -657434.0);
+    EXPECT_LE(x.upper, 2958465.0);
+    EXPECT_GT(chart.plot()->yAxis->range().size(), 0.0);
+    int px = 0, py = 0;
+    double vx = 1e300, vy = -1e300;
+    chart.convertPoint(1, px, py, vx, vy);
+    EXPECT_LE(std::abs(px), 200000000);
+    EXPECT_LE(std::abs(py), 200000000);
+}
+
+}  // namespace

@@ -179,3 +179,55 @@ TEST_F(Draw, ExtremeScalesAreHeldToWhatTheAxesCanShow) {
 }
 
 }  // namespace
+
+namespace {
+
+QString titleText(QCustomPlot* plot, int row) {
+    auto* e = qobject_cast<QCPTextElement*>(plot->plotLayout()->element(row, 0));
+    return e ? e->text() : QString();
+}
+
+TEST_F(Draw, LookFollowsTheSettings) {
+    chart.setMainTitle("Main");
+    chart.setSubTitle(" ");
+    chart.setXAxisLabel("Time");
+    chart.setYAxisColor(PEargb(255, 255, 0, 0));
+    chart.setGridStyle(sgDot);
+    chart.setShowLegend(true);
+    chart.setSubsets(2);
+    chart.setSubsetLabels(0, "SPL");
+    chart.setSubsetLabels(1, "Leq");
+    redraw();
+    QCustomPlot* plot = chart.plot();
+    EXPECT_EQ(titleText(plot, 0), "Main");
+    EXPECT_EQ(titleText(plot, 1), " ");
+    EXPECT_EQ(plot->xAxis->label(), "Time");
+    EXPECT_EQ(plot->yAxis->basePen().color(), QColor(Qt::red));
+    EXPECT_EQ(plot->xAxis->grid()->pen().style(), Qt::DotLine);
+    EXPECT_TRUE(plot->legend->visible());
+    EXPECT_EQ(plot->legend->itemCount(), 2);
+
+    chart.setMainTitle("");
+    chart.setSubsetLabels(1, "");
+    redraw();
+    EXPECT_EQ(titleText(plot, 0), " ");
+    EXPECT_EQ(plot->legend->itemCount(), 1);
+}
+
+TEST_F(Draw, MonochromeDrawsEverySubsetBlack) {
+    setSeries({{0, 50}, {10, 50}});
+    chart.setSubsetColors(0, PEargb(255, 255, 0, 0));
+    redraw();
+    const auto pixelAt = [&](QPoint p) {
+        const QImage img = chart.currentImage();
+        for (int dy = -2; dy <= 2; ++dy)
+            if (qGray(img.pixel(p + QPoint(0, dy))) < 200) return QColor(img.pixel(p + QPoint(0, dy)));
+        return QColor(Qt::white);
+    };
+    EXPECT_EQ(pixelAt(pixelOf(5, 50)), QColor(Qt::red));
+    chart.setViewingStyle(sgMonochrome);
+    redraw();
+    EXPECT_EQ(pixelAt(pixelOf(5, 50)), QColor(Qt::black));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // Mouse handling: clicks, hot spots, rubber-band zoom and the scroll bars of a zoomed chart.
 #include <qcustomplot.h>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QScrollBar>
@@ -79,7 +80,25 @@ void PESGraph::mouseReleased(QMouseEvent* e) {
             emit OnClick();
         }
     }
+    if (e->button() == Qt::RightButton && AllowPopup()) showPopup(e->globalPosition().toPoint());
     emit OnMouseUp(e->button(), e->modifiers(), m_lastMouse.x(), m_lastMouse.y());
+}
+
+// The chart's own right-button menu, for charts that allow it.
+void PESGraph::showPopup(QPoint globalPos) {
+    QMenu menu(this);
+    QAction* undo = menu.addAction(tr("Undo Zoom"));
+    undo->setEnabled(isZoomed());
+    QAction* custom = menu.addAction(tr("Customize..."));
+    custom->setEnabled(AllowCustomization());
+    QAction* print = menu.addAction(tr("Print..."));
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen == undo)
+        setPEactions(sgUndoZoom);
+    else if (chosen == custom)
+        setPEactions(sgCustomize);
+    else if (chosen == print)
+        setPEactions(sgPrintDialog);
 }
 
 void PESGraph::mouseDoubleClicked(QMouseEvent* e) {

@@ -221,6 +221,7 @@ private:
     void mouseReleased(QMouseEvent* e);
     void mouseDoubleClicked(QMouseEvent* e);
     bool takeHotSpot(QPoint pos, bool dblClick);
+    void showPopup(QPoint globalPos);
     void zoomTo(QRect pixels);
 
     pe::SubsetStyle& subsetStyle(int i);

@@ -37,7 +37,9 @@ const Series& series(int n) {
             s.x[std::size_t(i)] = kStart + i / 86400.0;
             s.y[std::size_t(i)] = level;
         }
-        s.keys = QVector<double>(s.x.begin(), s.x.end());
+        // Plain QCustomPlot's date axis counts seconds since 1970.
+        s.keys.resize(n);
+        for (int i = 0; i < n; ++i) s.keys[i] = (s.x[std::size_t(i)] - 25569.0) * 86400.0;
         s.values = QVector<double>(s.y.begin(), s.y.end());
     }
     return it->second;
@@ -49,6 +51,10 @@ std::unique_ptr<QCustomPlot> plainPlot() {
     plot->show();
     plot->setNotAntialiasedElements(QCP::aePlottables | QCP::aeGrid | QCP::aeSubGrid | QCP::aeAxes);
     plot->addGraph();
+    auto ticker = QSharedPointer<QCPAxisTickerDateTime>::create();
+    ticker->setDateTimeSpec(Qt::UTC);
+    ticker->setDateTimeFormat(QStringLiteral("HH:mm:ss\ndd/MM/yy"));
+    plot->xAxis->setTicker(ticker);
     plot->yAxis->setRange(30, 130);
     return plot;
 }
@@ -80,7 +86,7 @@ void redraw(PESGraph& c) {
 void BM_PlainSetAndRedraw(benchmark::State& state) {
     const Series& s = series(int(state.range(0)));
     auto plot = plainPlot();
-    plot->xAxis->setRange(s.x.front(), s.x.back());
+    plot->xAxis->setRange(s.keys.front(), s.keys.back());
     for (auto _ : state) {
         plot->graph(0)->setData(s.keys, s.values, true);
         plot->replot(QCustomPlot::rpQueuedRefresh);
@@ -101,7 +107,7 @@ void BM_ChartSetAndRedraw(benchmark::State& state) {
 void BM_PlainRedraw(benchmark::State& state) {
     const Series& s = series(int(state.range(0)));
     auto plot = plainPlot();
-    plot->xAxis->setRange(s.x.front(), s.x.back());
+    plot->xAxis->setRange(s.keys.front(), s.keys.back());
     plot->graph(0)->setData(s.keys, s.values, true);
     for (auto _ : state) plot->replot(QCustomPlot::rpQueuedRefresh);
 }

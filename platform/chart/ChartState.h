@@ -63,12 +63,16 @@ struct ChartSettings {
     bool allowGraphAnnotHotSpots = false;
     int graphAnnotationTextSize = 100;
     bool allowDataHotSpots = false;
+
+    bool operator==(const ChartSettings&) const = default;
 };
 
 struct SubsetStyle {
     QString label;
     std::uint32_t color = 0;  // alpha 0: the kit's colour for that subset
     int lineType = PELT_THINSOLID;
+
+    bool operator==(const SubsetStyle&) const = default;
 };
 
 struct VertLineAnnotation {

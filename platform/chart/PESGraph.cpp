@@ -324,7 +324,8 @@ void PESGraph::reinit() {
 
 void PESGraph::resetImage() {
     if (m_dataDirty) syncData();
-    syncLook();
+    if (m_lookDirty || !(m_appliedSettings == m_state.settings) || m_appliedStyles != m_state.subsetStyles)
+        syncLook();
     syncRanges();
     m_plot->replot(QCustomPlot::rpQueuedRefresh);
     updateScrollBars();

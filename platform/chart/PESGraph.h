@@ -242,6 +242,10 @@ private:
     std::vector<bool> m_indexOrder;
 
     bool m_dataDirty = true;
+    // What syncLook last applied; the look is applied again only when it changed.
+    bool m_lookDirty = true;
+    pe::ChartSettings m_appliedSettings;
+    std::vector<pe::SubsetStyle> m_appliedStyles;
     double m_autoMinX = 0, m_autoMaxX = 1, m_autoMinY = 0, m_autoMaxY = 1;
     bool m_haveAuto = false;
     bool m_autoDirty = true;

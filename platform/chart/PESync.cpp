@@ -53,6 +53,9 @@ void placeTitle(QCustomPlot* plot, QCPTextElement*& element, const QString& text
 
 void PESGraph::syncLook() {
     const ChartSettings& s = m_state.settings;
+    m_lookDirty = false;
+    m_appliedSettings = s;
+    m_appliedStyles = m_state.subsetStyles;
     const bool mono = s.viewingStyle == sgMonochrome;
     const QColor desk = mono ? QColor(Qt::white) : toQColor(s.deskColor);
     const QColor back = mono ? QColor(Qt::white) : toQColor(s.graphBackColor);
@@ -138,6 +141,7 @@ void PESGraph::syncData() {
     while (int(m_plottables.size()) > subsets) {
         m_plot->removePlottable(m_plottables.back());
         m_plottables.pop_back();
+        m_lookDirty = true;  // the legend follows the subsets
     }
     m_plottables.resize(std::size_t(subsets), nullptr);
     m_indexOrder.resize(std::size_t(subsets), false);
@@ -195,6 +199,7 @@ void PESGraph::rebuildSubset(int s) {
         m_plot->removePlottable(plottable);
         plottable = nullptr;
         graph = nullptr;
+        m_lookDirty = true;  // its replacement needs pen and name
     }
     m_indexOrder[std::size_t(s)] = !sorted;
 
@@ -204,6 +209,7 @@ void PESGraph::rebuildSubset(int s) {
             graph = m_plot->addGraph();
             graph->setAdaptiveSampling(true);
             plottable = graph;
+            m_lookDirty = true;
         }
         if (!inPlace) graph->data()->set(line, true);
         return;
@@ -214,6 +220,7 @@ void PESGraph::rebuildSubset(int s) {
     if (!curve) {
         curve = new QCPCurve(m_plot->xAxis, m_plot->yAxis);
         plottable = curve;
+        m_lookDirty = true;
     }
     QVector<QCPCurveData> v(n);
     QCPCurveData* cout = v.data();

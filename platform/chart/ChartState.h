@@ -12,7 +12,7 @@ namespace pe {
 
 // Limits that keep a mistyped index or a hostile block from asking for gigabytes.
 inline constexpr int kMaxSubsets = 10000;
-inline constexpr std::int64_t kMaxValues = 256LL * 1024 * 1024;  // subsets x points
+inline constexpr std::int64_t kMaxValues = 64LL * 1024 * 1024;  // subsets x points
 inline constexpr int kMaxSlots = 100000;                         // annotation and subset-style slots
 
 struct ChartSettings {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "ChartBlock.h"
 #include "PEEntryPoints.h"
 #include "PESGraph.h"
 
@@ -31,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What was taken stores to a block that loads back to the same chart.
     const QByteArray stored = PegrpStore(*chart);
-    PESGraph again;
-    if (!PegrpLoad(again, stored) || PegrpStore(again) != stored) std::abort();
+    const std::optional<pe::ChartState> again = pe::decodeChartState(stored);
+    if (!again || pe::encodeChartState(*again) != stored) std::abort();
     if (chart->state().data.x.size() <= 100000) {
         chart->setPEactions(pe::sgReinitAndReset);
         chart->setPEactions(pe::sgInvalidateImage);

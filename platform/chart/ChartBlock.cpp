@@ -167,7 +167,10 @@ bool decodeSubsets(QByteArrayView p, std::vector<SubsetStyle>& out) {
 bool decodeData(QByteArrayView p, ChartData& d) {
     ByteReader r(p);
     const std::uint32_t subsets = r.u32(), points = r.u32();
-    if (!r.ok() || subsets > std::uint32_t(kMaxSubsets) || points > std::uint32_t(kMaxValues)) return false;
+    // A point count without subsets would hold no bytes here yet cost memory the moment a subset is added.
+    if (!r.ok() || subsets > std::uint32_t(kMaxSubsets) || points > std::uint32_t(kMaxValues) ||
+        (subsets == 0 && points != 0))
+        return false;
     const std::uint64_t values = std::uint64_t(subsets) * points;
     if (values > std::uint64_t(kMaxValues) || std::uint64_t(r.left()) != values * 12) return false;
     const QByteArrayView xs = r.take(qsizetype(values * 8));

@@ -12,22 +12,13 @@ void ChartData::resize(int newSubsets, int newPoints) {
     if (newSubsets == subsets && newPoints == points) return;
 
     const std::size_t total = std::size_t(newSubsets) * std::size_t(newPoints);
-    if (newSubsets == subsets || subsets <= 1) {
-        // One subset, or the same number: growing or shrinking the last dimension in place is enough
-        // when the row length does not change; otherwise fall through to the copy below.
-        if (newPoints == points) {
-            x.resize(total, 0.0);
-            y.resize(total, 0.0f);
-            subsets = newSubsets;
-            return;
-        }
-        if (subsets <= 1 && newSubsets <= 1) {
-            x.resize(total, 0.0);
-            y.resize(total, 0.0f);
-            subsets = newSubsets;
-            points = newPoints;
-            return;
-        }
+    // Same row length, or a single row: every kept point stays where it is.
+    if (newPoints == points || (subsets <= 1 && newSubsets <= 1)) {
+        x.resize(total, 0.0);
+        y.resize(total, 0.0f);
+        subsets = newSubsets;
+        points = newPoints;
+        return;
     }
     std::vector<double> nx(total, 0.0);
     std::vector<float> ny(total, 0.0f);

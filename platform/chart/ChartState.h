@@ -12,7 +12,7 @@ namespace pe {
 
 // Limits that keep a mistyped index or a hostile block from asking for gigabytes.
 inline constexpr int kMaxSubsets = 10000;
-inline constexpr std::int64_t kMaxValues = 256LL * 1024 * 1024;  // subsets x points
+inline constexpr std::int64_t kMaxValues = 64LL * 1024 * 1024;  // subsets x points
 inline constexpr int kMaxSlots = 100000;                         // annotation and subset-style slots
 
 struct ChartSettings {
@@ -63,12 +63,16 @@ struct ChartSettings {
     bool allowGraphAnnotHotSpots = false;
     int graphAnnotationTextSize = 100;
     bool allowDataHotSpots = false;
+
+    bool operator==(const ChartSettings&) const = default;
 };
 
 struct SubsetStyle {
     QString label;
     std::uint32_t color = 0;  // alpha 0: the kit's colour for that subset
     int lineType = PELT_THINSOLID;
+
+    bool operator==(const SubsetStyle&) const = default;
 };
 
 struct VertLineAnnotation {

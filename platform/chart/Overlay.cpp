@@ -109,7 +109,7 @@ void Overlay::drawGraphAnnotations(QCPPainter* painter) {
         const GraphAnnotation& a = list[i];
         const QPointF p = graphAnnotationPixel(int(i));
         if (!std::isfinite(p.x()) || !std::isfinite(p.y()) ||
-            !r.adjusted(-40, -40, 40, 40).contains(p.toPoint()))
+            !QRectF(r.adjusted(-40, -40, 40, 40)).contains(p))
             continue;
         const QColor color = annotationColor(a.color, fallback);
         painter->setPen(QPen(color, 1.5));

@@ -25,7 +25,9 @@ void showColor(QPushButton* b, std::uint32_t c) {
     b->setProperty(kColorProperty, QVariant::fromValue(uint(c)));
     const QColor q = toQColor(c);
     b->setText(PEalpha(c) == 0 ? QStringLiteral("Automatic") : q.name());
-    b->setStyleSheet(PEalpha(c) == 0 ? QString() : QStringLiteral("background-color: %1").arg(q.name()));
+    const QString ink = q.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black");
+    b->setStyleSheet(PEalpha(c) == 0 ? QString()
+                                     : QStringLiteral("background-color: %1; color: %2").arg(q.name(), ink));
 }
 
 QPushButton* colorButton(QWidget* parent, std::uint32_t c) {

@@ -28,7 +28,14 @@ bool PegrpSetData(PESGraph& chart, int propertyId, const void* values, int count
 bool PegrpGetData(const PESGraph& chart, int propertyId, void* result) {
     if (!result) return false;
     int* out = static_cast<int*>(result);
+    const qsizetype values = qsizetype(chart.state().data.x.size());
     switch (propertyId) {
+        case PEP_faXDATAII:
+            chart.xDataBulk(static_cast<double*>(result), values);
+            return true;
+        case PEP_faYDATA:
+            chart.yDataBulk(static_cast<float*>(result), values);
+            return true;
         case PEP_ptLASTMOUSEMOVE: {
             const QPoint p = chart.PropLastMousePoint();
             out[0] = p.x();

@@ -17,7 +17,7 @@ bool PegrpLoad(PESGraph& chart, QByteArrayView block);
 // Returns false for a property it does not know.
 bool PegrpSetData(PESGraph& chart, int propertyId, const void* values, int count);
 // Copies a property into the buffer: PEP_ptLASTMOUSEMOVE two ints, PEP_rectGRAPH four ints
-// (left, top, right, bottom).
+// (left, top, right, bottom), PEP_faXDATAII / PEP_faYDATA all Subsets x Points values.
 bool PegrpGetData(const PESGraph& chart, int propertyId, void* result);
 // PEP_nDIALOGRESULT: 1 when the last customisation dialog was accepted.
 int PegrpGetInt(const PESGraph& chart, int propertyId);

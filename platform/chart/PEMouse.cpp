@@ -1,5 +1,6 @@
 // Mouse handling: clicks, hot spots, rubber-band zoom and the scroll bars of a zoomed chart.
 #include <qcustomplot.h>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QScrollBar>
@@ -79,7 +80,25 @@ void PESGraph::mouseReleased(QMouseEvent* e) {
             emit OnClick();
         }
     }
+    if (e->button() == Qt::RightButton && AllowPopup()) showPopup(e->globalPosition().toPoint());
     emit OnMouseUp(e->button(), e->modifiers(), m_lastMouse.x(), m_lastMouse.y());
+}
+
+// The chart's own right-button menu, for charts that allow it.
+void PESGraph::showPopup(QPoint globalPos) {
+    QMenu menu(this);
+    QAction* undo = menu.addAction(tr("Undo Zoom"));
+    undo->setEnabled(isZoomed());
+    QAction* custom = menu.addAction(tr("Customize..."));
+    custom->setEnabled(AllowCustomization());
+    QAction* print = menu.addAction(tr("Print..."));
+    QAction* chosen = menu.exec(globalPos);
+    if (chosen == undo)
+        setPEactions(sgUndoZoom);
+    else if (chosen == custom)
+        setPEactions(sgCustomize);
+    else if (chosen == print)
+        setPEactions(sgPrintDialog);
 }
 
 void PESGraph::mouseDoubleClicked(QMouseEvent* e) {
@@ -99,7 +118,7 @@ bool PESGraph::takeHotSpot(QPoint pos, bool dblClick) {
         for (int i = int(list.size()) - 1; i >= 0; --i) {
             if (list[std::size_t(i)].type == PEGAT_NOSYMBOL && list[std::size_t(i)].text.isEmpty()) continue;
             const QPointF a = m_overlay->graphAnnotationPixel(i);
-            if (!area.contains(a.toPoint())) continue;
+            if (!QRectF(area).contains(a)) continue;
             if (QLineF(a, p).length() <= kHotRadius) {
                 if (!dblClick) emit OnGraphAnnotHotSpot(i);
                 return true;
@@ -178,8 +197,10 @@ void PESGraph::updateScrollBars() {
             bar->hide();
             return;
         }
-        const int page = std::clamp(int(std::lround((hi - lo) / full * kScrollSteps)), 1, kScrollSteps);
-        int value = int(std::lround((lo - fullLo) / full * kScrollSteps));
+        const int page =
+            int(std::clamp(std::round((hi - lo) / full * kScrollSteps), 1.0, double(kScrollSteps)));
+        const int value =
+            int(std::clamp(std::round((lo - fullLo) / full * kScrollSteps), 0.0, double(kScrollSteps)));
         bar->setRange(0, kScrollSteps - page);
         bar->setPageStep(page);
         bar->setSingleStep(std::max(1, page / 10));

@@ -25,8 +25,8 @@ void PESGraph::printDialog() {
 }
 
 void PESGraph::printTo(QPrinter& printer) {
-    syncLook();
     if (m_dataDirty) syncData();
+    syncLook();
     syncRanges();
     QCPPainter painter;
     if (!painter.begin(&printer)) return;

@@ -6,6 +6,7 @@
 #include <QRubberBand>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 
 #include "ChartBlock.h"
 #include "Overlay.h"
@@ -59,6 +60,7 @@ PESGraph::PESGraph(QWidget* parent) : QWidget(parent) {
     m_overlay = new Overlay(m_plot, *this);
     m_plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     m_plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
+    m_plot->setAutoAddPlottableToLegend(false);  // only labelled subsets go in, see syncLook
     m_band = new QRubberBand(QRubberBand::Rectangle, m_plot);
 
     connect(m_hbar, &QScrollBar::valueChanged, this, [this](int v) { scrollBarMoved(true, v); });
@@ -321,8 +323,9 @@ void PESGraph::reinit() {
 }
 
 void PESGraph::resetImage() {
-    syncLook();
     if (m_dataDirty) syncData();
+    if (m_lookDirty || !(m_appliedSettings == m_state.settings) || m_appliedStyles != m_state.subsetStyles)
+        syncLook();
     syncRanges();
     m_plot->replot(QCustomPlot::rpQueuedRefresh);
     updateScrollBars();
@@ -339,8 +342,12 @@ void PESGraph::convertPoint(int direction, int& x, int& y, double& xValue, doubl
         xValue = m_plot->xAxis->pixelToCoord(x - origin.x());
         yValue = m_plot->yAxis->pixelToCoord(y - origin.y());
     } else {
-        x = qRound(m_plot->xAxis->coordToPixel(xValue)) + origin.x();
-        y = qRound(m_plot->yAxis->coordToPixel(yValue)) + origin.y();
+        // Values far off the axes land far off the chart, never beyond what an int holds.
+        const auto pixel = [](double v) {
+            return int(std::round(std::clamp(std::isnan(v) ? 0.0 : v, -1e8, 1e8)));
+        };
+        x = pixel(m_plot->xAxis->coordToPixel(xValue)) + origin.x();
+        y = pixel(m_plot->yAxis->coordToPixel(yValue)) + origin.y();
     }
 }
 

@@ -206,6 +206,8 @@ private:
     void syncData();
     void syncRanges();
     void rebuildSubset(int s);
+    bool isNullPoint(std::size_t k) const;
+    void computeAutoRanges();
     void applyRange(bool horizontal, const QCPRange& r);
     void updateScrollBars();
     void scrollBarMoved(bool horizontal, int value);
@@ -219,6 +221,7 @@ private:
     void mouseReleased(QMouseEvent* e);
     void mouseDoubleClicked(QMouseEvent* e);
     bool takeHotSpot(QPoint pos, bool dblClick);
+    void showPopup(QPoint globalPos);
     void zoomTo(QRect pixels);
 
     pe::SubsetStyle& subsetStyle(int i);
@@ -239,8 +242,13 @@ private:
     std::vector<bool> m_indexOrder;
 
     bool m_dataDirty = true;
+    // What syncLook last applied; the look is applied again only when it changed.
+    bool m_lookDirty = true;
+    pe::ChartSettings m_appliedSettings;
+    std::vector<pe::SubsetStyle> m_appliedStyles;
     double m_autoMinX = 0, m_autoMaxX = 1, m_autoMinY = 0, m_autoMaxY = 1;
     bool m_haveAuto = false;
+    bool m_autoDirty = true;
     double m_baseMinX = 0, m_baseMaxX = 1, m_baseMinY = 0, m_baseMaxY = 1;
     std::optional<std::pair<double, double>> m_zoomX, m_zoomY;
     bool m_scrolling = false;

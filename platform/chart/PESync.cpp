@@ -53,6 +53,9 @@ void placeTitle(QCustomPlot* plot, QCPTextElement*& element, const QString& text
 
 void PESGraph::syncLook() {
     const ChartSettings& s = m_state.settings;
+    m_lookDirty = false;
+    m_appliedSettings = s;
+    m_appliedStyles = m_state.subsetStyles;
     const bool mono = s.viewingStyle == sgMonochrome;
     const QColor desk = mono ? QColor(Qt::white) : toQColor(s.deskColor);
     const QColor back = mono ? QColor(Qt::white) : toQColor(s.graphBackColor);
@@ -138,111 +141,143 @@ void PESGraph::syncData() {
     while (int(m_plottables.size()) > subsets) {
         m_plot->removePlottable(m_plottables.back());
         m_plottables.pop_back();
+        m_lookDirty = true;  // the legend follows the subsets
     }
     m_plottables.resize(std::size_t(subsets), nullptr);
     m_indexOrder.resize(std::size_t(subsets), false);
-    m_haveAuto = false;
     for (int s = 0; s < subsets; ++s) rebuildSubset(s);
     m_dataDirty = false;
-    syncLook();  // new plottables need their pens and names
+    m_autoDirty = true;
+}
+
+bool PESGraph::isNullPoint(std::size_t k) const {
+    const double y = double(m_state.data.y[k]);
+    return y == m_state.settings.nullDataValueY || !std::isfinite(y) || std::isnan(m_state.data.x[k]);
 }
 
 void PESGraph::rebuildSubset(int s) {
     const ChartData& d = m_state.data;
-    const double null = m_state.settings.nullDataValueY;
     const int n = d.points;
-    const double* xs = n ? d.x.data() + d.index(s, 0) : nullptr;
-    const float* ys = n ? d.y.data() + d.index(s, 0) : nullptr;
-    const auto isNull = [&](int p) {
-        const double y = double(ys[p]);
-        return y == null || !std::isfinite(y) || std::isnan(xs[p]);
-    };
-
-    // Pass 1: is x increasing over the points that are drawn? Also the data ranges.
-    bool sorted = true;
-    double last = -std::numeric_limits<double>::infinity(), first = 0.0;
-    bool any = false;
-    double minX = m_autoMinX, maxX = m_autoMaxX, minY = m_autoMinY, maxY = m_autoMaxY;
-    if (!m_haveAuto) {
-        minX = minY = std::numeric_limits<double>::infinity();
-        maxX = maxY = -std::numeric_limits<double>::infinity();
-    }
-    for (int p = 0; p < n; ++p) {
-        if (isNull(p)) continue;
-        const double x = xs[p], y = double(ys[p]);
-        if (!any) first = x;
-        any = true;
-        if (x < last) sorted = false;
-        last = x;
-        minX = std::min(minX, x);
-        maxX = std::max(maxX, x);
-        minY = std::min(minY, y);
-        maxY = std::max(maxY, y);
-    }
-    if (any) {
-        m_autoMinX = minX, m_autoMaxX = maxX, m_autoMinY = minY, m_autoMaxY = maxY;
-        m_haveAuto = true;
-    }
-
-    QCPAbstractPlottable*& plottable = m_plottables[std::size_t(s)];
-    const bool wantCurve = !sorted;
-    if (plottable && (qobject_cast<QCPCurve*>(plottable) != nullptr) != wantCurve) {
-        m_plot->removePlottable(plottable);
-        plottable = nullptr;
-    }
-    m_indexOrder[std::size_t(s)] = wantCurve;
+    const std::size_t base = n ? d.index(s, 0) : 0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
-    if (!wantCurve) {
-        // Time-ordered: QCPGraph with its sampling. Null points keep the key order and break the line.
-        auto* graph = qobject_cast<QCPGraph*>(plottable);
+    // Null points take the key of the point before them (the first drawn key when they lead), so they
+    // keep the keys in order and break the line.
+    int first = 0;
+    while (first < n && isNullPoint(base + std::size_t(first))) ++first;
+    double key = first < n ? d.x[base + std::size_t(first)] : 0.0;
+
+    QCPAbstractPlottable*& plottable = m_plottables[std::size_t(s)];
+    auto* graph = qobject_cast<QCPGraph*>(plottable);
+    // A graph of the same length is rewritten where it stands: no allocation, no page faults. Otherwise a
+    // new vector (QCPGraphData is a primitive type, so it is zero-filled without constructor calls).
+    const bool inPlace = graph && graph->data()->size() == n && n > 0;
+    QVector<QCPGraphData> line;
+    if (!inPlace) line.resize(n);
+    QCPGraphData* out = inPlace ? &*graph->data()->begin() : line.data();
+    const double* xs = n ? d.x.data() + base : nullptr;
+    const float* ys = n ? d.y.data() + base : nullptr;
+    const double null = m_state.settings.nullDataValueY;
+    bool sorted = true;
+    for (int p = 0; p < n; ++p) {
+        const double x = xs[p], y = double(ys[p]);
+        if (y == null || !std::isfinite(y) || std::isnan(x)) {
+            out[p].key = key;
+            out[p].value = nan;
+            continue;
+        }
+        if (x < key) {
+            sorted = false;
+            break;
+        }
+        key = x;
+        out[p].key = x;
+        out[p].value = y;
+    }
+
+    if (plottable && (qobject_cast<QCPCurve*>(plottable) != nullptr) == sorted) {
+        m_plot->removePlottable(plottable);
+        plottable = nullptr;
+        graph = nullptr;
+        m_lookDirty = true;  // its replacement needs pen and name
+    }
+    m_indexOrder[std::size_t(s)] = !sorted;
+
+    if (sorted) {
+        // Time-ordered: QCPGraph with its sampling, the fast path.
         if (!graph) {
             graph = m_plot->addGraph();
             graph->setAdaptiveSampling(true);
             plottable = graph;
+            m_lookDirty = true;
         }
-        QVector<QCPGraphData> v(n);
-        double key = first;
-        for (int p = 0; p < n; ++p) {
-            if (isNull(p)) {
-                v[p] = QCPGraphData(key, nan);
-            } else {
-                key = xs[p];
-                v[p] = QCPGraphData(key, double(ys[p]));
-            }
-        }
-        graph->data()->set(v, true);
-    } else {
-        // A table can hold rows out of time order: draw them in point order.
-        auto* curve = qobject_cast<QCPCurve*>(plottable);
-        if (!curve) {
-            curve = new QCPCurve(m_plot->xAxis, m_plot->yAxis);
-            plottable = curve;
-        }
-        QVector<QCPCurveData> v(n);
-        for (int p = 0; p < n; ++p) v[p] = QCPCurveData(p, xs[p], isNull(p) ? nan : double(ys[p]));
-        curve->data()->set(v, true);
+        if (!inPlace) graph->data()->set(line, true);
+        return;
     }
+    // A table can hold rows out of time order: draw them in point order.
+    line = {};
+    auto* curve = qobject_cast<QCPCurve*>(plottable);
+    if (!curve) {
+        curve = new QCPCurve(m_plot->xAxis, m_plot->yAxis);
+        plottable = curve;
+        m_lookDirty = true;
+    }
+    QVector<QCPCurveData> v(n);
+    QCPCurveData* cout = v.data();
+    for (int p = 0; p < n; ++p) {
+        const std::size_t k = base + std::size_t(p);
+        cout[p].t = p;
+        cout[p].key = d.x[k];
+        cout[p].value = isNullPoint(k) ? nan : double(d.y[k]);
+    }
+    curve->data()->set(v, true);
+}
+
+// The data's own extent, needed only where a scale is not fully manual.
+void PESGraph::computeAutoRanges() {
+    m_autoDirty = false;
+    m_haveAuto = false;
+    double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
+    const ChartData& d = m_state.data;
+    for (std::size_t k = 0; k < d.y.size(); ++k) {
+        if (isNullPoint(k)) continue;
+        minX = std::min(minX, d.x[k]);
+        maxX = std::max(maxX, d.x[k]);
+        minY = std::min(minY, double(d.y[k]));
+        maxY = std::max(maxY, double(d.y[k]));
+        m_haveAuto = true;
+    }
+    if (m_haveAuto) m_autoMinX = minX, m_autoMaxX = maxX, m_autoMinY = minY, m_autoMaxY = maxY;
 }
 
 void PESGraph::syncRanges() {
     const ChartSettings& s = m_state.settings;
+    if (m_autoDirty &&
+        (s.manualScaleControlX != sgManualMinAndMax || s.manualScaleControlY != sgManualMinAndMax))
+        computeAutoRanges();
     const double autoMinX = m_haveAuto ? m_autoMinX : 0.0, autoMaxX = m_haveAuto ? m_autoMaxX : 1.0;
     const double autoMinY = m_haveAuto ? m_autoMinY : 0.0, autoMaxY = m_haveAuto ? m_autoMaxY : 1.0;
-    const auto pick = [](int control, double manualMin, double manualMax, double autoMin, double autoMax,
-                         double minSpan) {
+    // Date-times stay within the years 100 to 9999 that the date arithmetic handles; plain numbers
+    // within a range the axes can still tick.
+    const bool dates = s.dateTimeMode == sgVBDateTime;
+    const auto pick = [](bool dates, int control, double manualMin, double manualMax, double autoMin,
+                         double autoMax, double minSpan) {
         double lo = (control & sgManualMin) ? manualMin : autoMin;
         double hi = (control & sgManualMax) ? manualMax : autoMax;
         if (!std::isfinite(lo) || !std::isfinite(hi)) lo = 0.0, hi = 1.0;
+        const double limitLo = dates ? -657434.0 : -1e15, limitHi = dates ? 2958465.0 : 1e15;
+        lo = std::clamp(lo, limitLo, limitHi);
+        hi = std::clamp(hi, limitLo, limitHi);
         if (lo > hi) std::swap(lo, hi);
-        if (hi - lo < minSpan) lo -= minSpan / 2, hi += minSpan / 2;
+        const double need = std::max(minSpan, std::max(std::abs(lo), std::abs(hi)) * 1e-12);
+        if (hi - lo < need) lo -= need / 2, hi += need / 2;
         return std::pair{lo, hi};
     };
-    const double minSpanX = s.dateTimeMode == sgVBDateTime ? 1e-3 / 86400.0 : 1e-9;
+    const double minSpanX = dates ? 1e-3 / 86400.0 : 1e-9;
     std::tie(m_baseMinX, m_baseMaxX) =
-        pick(s.manualScaleControlX, s.manualMinX, s.manualMaxX, autoMinX, autoMaxX, minSpanX);
+        pick(dates, s.manualScaleControlX, s.manualMinX, s.manualMaxX, autoMinX, autoMaxX, minSpanX);
     std::tie(m_baseMinY, m_baseMaxY) =
-        pick(s.manualScaleControlY, s.manualMinY, s.manualMaxY, autoMinY, autoMaxY, 1e-9);
+        pick(false, s.manualScaleControlY, s.manualMinY, s.manualMaxY, autoMinY, autoMaxY, 1e-9);
     applyRange(true, m_zoomX ? QCPRange(m_zoomX->first, m_zoomX->second) : QCPRange(m_baseMinX, m_baseMaxX));
     applyRange(false, m_zoomY ? QCPRange(m_zoomY->first, m_zoomY->second) : QCPRange(m_baseMinY, m_baseMaxY));
 }

@@ -132,6 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
                                    putU32(b, at, 0x10000);
                                    putU32(b, at + 4, 0x10000);
                                }},
+                      Mutation{"points_without_subsets",
+                               [](QByteArray& b) {
+                                   const qsizetype at = sectionAt(b, "DATA");
+                                   QByteArray payload(8, '\0');
+                                   qToLittleEndian(quint32(50000000), payload.data() + 4);
+                                   const quint32 old = qFromLittleEndian<quint32>(b.constData() + at + 4);
+                                   b.replace(at + 8, qsizetype(old), payload);
+                                   putU32(b, at + 4, 8);
+                               }},
                       Mutation{"annotation_count_too_big",
                                [](QByteArray& b) { putU32(b, sectionAt(b, "GANN") + 8, 0xFFFFFFFF); }},
                       Mutation{"string_longer_than_section",

@@ -78,6 +78,12 @@ TEST(PESGraphData, BulkWritesFillInArrayOrderAndStopAtTheLayout) {
     EXPECT_EQ(c.XDataII(1, 1), 4.0);
     EXPECT_EQ(c.YData(1, 0), 30.0f);
     EXPECT_EQ(c.YData(1, 1), 0.0f);
+    double backX[4] = {};
+    float backY[4] = {};
+    ASSERT_TRUE(PegrpGetData(c, PEP_faXDATAII, backX));
+    ASSERT_TRUE(PegrpGetData(c, PEP_faYDATA, backY));
+    EXPECT_EQ(backX[3], 4.0);
+    EXPECT_EQ(backY[2], 30.0f);
 }
 
 TEST(PESGraphData, IndexedLookGrowsOnWriteAndRefusesAbsurdIndexes) {

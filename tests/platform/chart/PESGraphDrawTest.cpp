@@ -157,3 +157,77 @@ TEST_F(Draw, AnnotationsAreDrawnOnlyWhenShown) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Draw, ExtremeScalesAreHeldToWhatTheAxesCanShow) {
+    chart.setDateTimeMode(sgVBDateTime);
+    chart.setManualMinX(-1e300);
+    chart.setManualMaxX(1e300);
+    chart.setManualMinY(5.0);
+    chart.setManualMaxY(5.0);
+    redraw();
+    const QCPRange x = chart.plot()->xAxis->range();
+    EXPECT_GE(x.lower, -657434.0);
+    EXPECT_LE(x.upper, 2958465.0);
+    EXPECT_GT(chart.plot()->yAxis->range().size(), 0.0);
+    int px = 0, py = 0;
+    double vx = 1e300, vy = -1e300;
+    chart.convertPoint(1, px, py, vx, vy);
+    EXPECT_LE(std::abs(px), 200000000);
+    EXPECT_LE(std::abs(py), 200000000);
+}
+
+}  // namespace
+
+namespace {
+
+QString titleText(QCustomPlot* plot, int row) {
+    auto* e = qobject_cast<QCPTextElement*>(plot->plotLayout()->element(row, 0));
+    return e ? e->text() : QString();
+}
+
+TEST_F(Draw, LookFollowsTheSettings) {
+    chart.setMainTitle("Main");
+    chart.setSubTitle(" ");
+    chart.setXAxisLabel("Time");
+    chart.setYAxisColor(PEargb(255, 255, 0, 0));
+    chart.setGridStyle(sgDot);
+    chart.setShowLegend(true);
+    chart.setSubsets(2);
+    chart.setSubsetLabels(0, "SPL");
+    chart.setSubsetLabels(1, "Leq");
+    redraw();
+    QCustomPlot* plot = chart.plot();
+    EXPECT_EQ(titleText(plot, 0), "Main");
+    EXPECT_EQ(titleText(plot, 1), " ");
+    EXPECT_EQ(plot->xAxis->label(), "Time");
+    EXPECT_EQ(plot->yAxis->basePen().color(), QColor(Qt::red));
+    EXPECT_EQ(plot->xAxis->grid()->pen().style(), Qt::DotLine);
+    EXPECT_TRUE(plot->legend->visible());
+    EXPECT_EQ(plot->legend->itemCount(), 2);
+
+    chart.setMainTitle("");
+    chart.setSubsetLabels(1, "");
+    redraw();
+    EXPECT_EQ(titleText(plot, 0), " ");
+    EXPECT_EQ(plot->legend->itemCount(), 1);
+}
+
+TEST_F(Draw, MonochromeDrawsEverySubsetBlack) {
+    setSeries({{0, 50}, {10, 50}});
+    chart.setSubsetColors(0, PEargb(255, 255, 0, 0));
+    redraw();
+    const auto pixelAt = [&](QPoint p) {
+        const QImage img = chart.currentImage();
+        for (int dy = -2; dy <= 2; ++dy)
+            if (qGray(img.pixel(p + QPoint(0, dy))) < 200) return QColor(img.pixel(p + QPoint(0, dy)));
+        return QColor(Qt::white);
+    };
+    EXPECT_EQ(pixelAt(pixelOf(5, 50)), QColor(Qt::red));
+    chart.setViewingStyle(sgMonochrome);
+    redraw();
+    EXPECT_EQ(pixelAt(pixelOf(5, 50)), QColor(Qt::black));
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include "OleDateTicker.h"
 
+#include <cmath>
+
 namespace pe {
 
 OleDateTicker::OleDateTicker() {
@@ -25,7 +27,10 @@ QString OleDateTicker::getTickLabel(double tick, const QLocale& locale, QChar fo
         setDateTimeFormat(date);
     else
         setDateTimeFormat(time + QLatin1Char('\n') + date);
-    return QCPAxisTickerDateTime::getTickLabel(oleDaysToUnixSeconds(tick), locale, formatChar, precision);
+    // A day count holds whole seconds only approximately, and the base class truncates to the
+    // millisecond: without rounding, 14:07:00 would read 14:06:59.
+    const double ms = std::round(oleDaysToUnixSeconds(tick) * 1000.0);
+    return QCPAxisTickerDateTime::getTickLabel((ms + 0.5) / 1000.0, locale, formatChar, precision);
 }
 
 QVector<double> OleDateTicker::createTickVector(double tickStep, const QCPRange& range) {

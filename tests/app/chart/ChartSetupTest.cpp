@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -6,7 +7,6 @@
 #include "ChartSetup.h"
 #include "PEEntryPoints.h"
 #include "PESGraph.h"
-#include "QtAppEnvironment.h"
 
 using namespace chartsetup;
 using namespace pe;

@@ -4,7 +4,6 @@
 #include "ChartBlock.h"
 #include "PEEntryPoints.h"
 #include "PESGraph.h"
-#include "QtAppEnvironment.h"
 
 using namespace pe;
 

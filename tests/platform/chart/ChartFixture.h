@@ -5,7 +5,6 @@
 #include <QImage>
 
 #include "PESGraph.h"
-#include "QtAppEnvironment.h"
 
 class ChartFixture : public ::testing::Test {
 protected:

@@ -3,7 +3,6 @@
 
 #include "PEEntryPoints.h"
 #include "PESGraph.h"
-#include "QtAppEnvironment.h"
 
 using namespace pe;
 

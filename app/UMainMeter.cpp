@@ -49,9 +49,7 @@ void TfrmMain::ConnectMeter() {
     btnStop->setEnabled(RealTimeRunning);
     Stop1->setEnabled(RealTimeRunning);
     // The Real-Time Graph's clear button may only clear a recording that is not running.
-    if (RealTimeGraph)
-        if (QObject* clear = RealTimeGraph->findChild<QObject*>("tbntClr"))
-            clear->setProperty("enabled", !RealTimeRunning);
+    if (RealTimeGraph) RealTimeGraph->tbntClr->setEnabled(!RealTimeRunning);
 }
 
 void TfrmMain::DisconnectMeter() {

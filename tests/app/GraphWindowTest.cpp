@@ -410,6 +410,19 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
 
 // ---- Clear ----
 
+TEST_F(GraphWindow, ConnectingOffersClearOnlyWhileNoRecordingRuns) {
+    TfrmGraph* w = window(RealTimeGraphCaption);
+    main->RealTimeGraph = w;
+    w->tbntClr->setVisible(true);  // as the Real-Time Graph role shows it
+    for (const bool running : {true, false}) {
+        main->Meter.Connected = false;
+        main->RealTimeRunning = running;
+        w->tbntClr->setEnabled(running);
+        MainFixture::connect(*main);
+        EXPECT_EQ(w->tbntClr->isEnabled(), !running);
+    }
+}
+
 TEST_F(GraphWindow, ClearGivesThirtySecondsForTwoHundredPointsAndFreesTheAnnotationSlots) {
     TfrmGraph* w = window(RealTimeGraphCaption, tenLevels());
     main->RealTimeGraph = w;

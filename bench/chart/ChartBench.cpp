@@ -172,13 +172,3 @@ BENCHMARK(BM_PlainRedraw)->Apply(Sizes);
 BENCHMARK(BM_ChartRedraw)->Apply(Sizes);
 BENCHMARK(BM_ChartZoom)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetData)->RangeMultiplier(4)->Range(1 << 14, 1 << 22)->Complexity(benchmark::oN);
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -43,4 +43,16 @@ void writeGraphIcons(const QString& folder);
 
 bool save(const QImage& image, const QString& path);
 
+// A square icon on a transparent ground, drawn by draw(QPainter&) and saved as path.
+template <typename Draw>
+void writeIcon(const QString& path, Draw draw, int size) {
+    QImage image = canvas(size, size, Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    draw(p);
+    p.end();
+    save(image, path);
+}
+
 }  // namespace artwork

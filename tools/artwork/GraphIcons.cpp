@@ -111,14 +111,7 @@ void clearChart(QPainter& p) {
 
 template <typename Draw>
 void icon(const QString& path, Draw draw) {
-    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    draw(p);
-    p.end();
-    save(image, path);
+    writeIcon(path, draw, 16);
 }
 
 }  // namespace

@@ -96,14 +96,8 @@ void help(QPainter& p) {
 }
 
 template <typename Draw>
-void icon(const QString& path, Draw draw, int size = 20) {
-    QImage image = blank(size, size);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    draw(p);
-    p.end();
-    save(image, path);
+void icon(const QString& path, Draw draw) {
+    writeIcon(path, draw, 20);
 }
 
 void programIcon(const QString& path) {

@@ -4,9 +4,13 @@
 
 #include <QElapsedTimer>
 
+#include <linux/sockios.h>
 #include <netinet/in.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "MeterProcess.h"
@@ -172,22 +176,35 @@ TEST(TcpLink, AReplyTooLateIsFlushedBeforeTheNextRead) {
     EXPECT_EQ(session.reply[30], 2);
 }
 
+// A loopback address with the port the kernel picked for the socket.
+std::uint16_t bindLoopback(int fd) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    return ntohs(address.sin_port);
+}
+
 // A meter played by the test itself on a plain socket, to control when each byte arrives.
 class HandPlayedMeter {
 public:
     HandPlayedMeter() : listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(listener_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+        port = bindLoopback(listener_.get());
         ::listen(listener_.get(), 1);
-        ::getsockname(listener_.get(), reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
     }
     void accept() { client_.reset(::accept(listener_.get(), nullptr, nullptr)); }
+    // Returns once the link's side has acknowledged the bytes, so they count as arrived before
+    // whatever the link does next, however slowly the machine runs.
     void send(std::vector<std::uint8_t> bytes) {
         ::send(client_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int unacknowledged = 0;
+        while (::ioctl(client_.get(), SIOCOUTQ, &unacknowledged) == 0 && unacknowledged > 0 &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     void sendReply(std::uint8_t fill) {
         std::vector<std::uint8_t> message(1 + ReplySize, fill);
@@ -244,21 +261,13 @@ TEST(TcpLink, EachMalformedMessageFailsOneReadAndTheStreamStaysInStep) {
     EXPECT_STREQ(serial, "");
 }
 
-std::uint16_t portWithNobodyListening() {
-    tcp::UniqueFd fd(::socket(AF_INET, SOCK_STREAM, 0));
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd.get(), reinterpret_cast<sockaddr*>(&address), &length);
-    return ntohs(address.sin_port);  // bound but never listening, so connecting is refused
-}
-
 TEST(TcpLink, OpenFailsWithinASecondWhenNothingAccepts) {
+    // Bound but never listening, so connecting is refused; held for the whole test so that no
+    // meter started meanwhile by another test can take the port.
+    const tcp::UniqueFd bound(::socket(AF_INET, SOCK_STREAM, 0));
+    const std::uint16_t refusing = bindLoopback(bound.get());
     for (const auto& [host, port] :
-         {std::pair<std::string, std::uint16_t>{"127.0.0.1", portWithNobodyListening()},
-          {"192.0.2.1", 7640}}) {
+         {std::pair<std::string, std::uint16_t>{"127.0.0.1", refusing}, {"192.0.2.1", 7640}}) {
         TcpLink link(host, port);
         QElapsedTimer timer;
         timer.start();

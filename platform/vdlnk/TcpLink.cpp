@@ -162,7 +162,7 @@ bool TcpLink::receiveMessage(std::vector<std::uint8_t>& message) {
     if (!socket_) return false;
     const Deadline deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs_);
     for (;;) {
-        switch (tcp::takeMessage(received_, message)) {
+        switch (take(message)) {
             case tcp::Take::Message:
                 return true;
             case tcp::Take::Empty:

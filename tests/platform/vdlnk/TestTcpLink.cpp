@@ -241,6 +241,25 @@ TEST(TcpLink, FlushDiscardsWhatCameBeforeTheFrameButNotItsAnswer) {
     EXPECT_EQ(reply[0], 0xBB);
 }
 
+TEST(TcpLink, AStaleAnswerReadBeforeTheFlushLeavesTheNewAnswerAlone) {
+    HandPlayedMeter meter;
+    TcpLink link("127.0.0.1", meter.port);
+    ASSERT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
+    meter.accept();
+    link.VdlnkSetTimeouts(1000, 1000);
+    meter.sendReply(0xAA);
+    const Frame poll = frame('A');
+    ASSERT_EQ(link.VdlnkWrite(FrameSize, poll.data()), 0);
+    meter.receiveFrame();
+    Block reply{};
+    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    EXPECT_EQ(reply[0], 0xAA);
+    meter.sendReply(0xBB);
+    link.VdlnkFlush();
+    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    EXPECT_EQ(reply[0], 0xBB);
+}
+
 TEST(TcpLink, EachMalformedMessageFailsOneReadAndTheStreamStaysInStep) {
     HandPlayedMeter meter;
     TcpLink link("127.0.0.1", meter.port);

@@ -211,11 +211,12 @@ public:
         message[0] = ReplySize;
         send(message);
     }
-    // Blocks until the link's frame is in.
-    void receiveFrame() {
-        std::uint8_t frame[1 + FrameSize];
-        ::recv(client_.get(), frame, sizeof frame, MSG_WAITALL);
+    // Blocks until a message of the link with size bytes is in.
+    void receive(int size) {
+        std::vector<std::uint8_t> message(1 + static_cast<std::size_t>(size));
+        ::recv(client_.get(), message.data(), message.size(), MSG_WAITALL);
     }
+    void receiveFrame() { receive(FrameSize); }
 
     std::uint16_t port = 0;
 
@@ -275,8 +276,14 @@ TEST(TcpLink, EachMalformedMessageFailsOneReadAndTheStreamStaysInStep) {
     ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
     EXPECT_EQ(reply[31], 0xCC);
     char serial[SerialBufferSize] = "stale";
-    meter.send({0});  // an empty serial answer is no serial
+    // Sent before the request, a length 0 would be an old message the request discards, so the
+    // meter answers the request itself.
+    std::thread answer([&meter] {
+        meter.receive(1);
+        meter.send({0});  // an empty serial answer is no serial
+    });
     EXPECT_NE(link.VdlnkGetSerial(0, serial, SerialBufferSize), 0);
+    answer.join();
     EXPECT_STREQ(serial, "");
 }
 

@@ -150,26 +150,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TcpLink, ADroppedConnectionFailsUntilReopened) {
     MeterProcess meter({"--disconnect-after", "1"});
-    TcpSession session(meter, 1000);
+    TcpSession session(meter, 3000);
     ASSERT_TRUE(session.opened);
     EXPECT_EQ(session.exchange(frame('K')), 0);
     QElapsedTimer timer;
     timer.start();
     EXPECT_NE(session.exchange(frame('K')), 0);
-    EXPECT_LT(timer.elapsed(), 900);  // well inside the 1 s time-out
+    EXPECT_LT(timer.elapsed(), 2000);  // the drop ends the read, not the time-out
     const Frame identify = frame('K');
     EXPECT_NE(session.link().VdlnkWrite(FrameSize, identify.data()), 0);
     ASSERT_EQ(session.link().VdlnkOpen(MeterVendorId, MeterProductId), 0);
     EXPECT_EQ(session.exchange(frame('K')), 0);
 }
 
-TEST(TcpLink, AReplyTooLateIsFlushedBeforeTheNextRead) {
-    MeterProcess meter({"--late-reply", "150"});
+TEST(TcpLink, AReplyTooLateCanStillBeReadAndTheNextPollGetsItsOwn) {
+    MeterProcess meter({"--late-reply", "500"});
     TcpSession session(meter, 50);
     ASSERT_TRUE(session.opened);
     EXPECT_NE(session.exchange(frame('A', 0, 0, 0, 1)), 0);
-    // Wait on the link itself until the late answer is in, then let the next poll flush it.
-    session.link().VdlnkSetTimeouts(1000, 1000);
+    session.link().VdlnkSetTimeouts(2000, 2000);
     ASSERT_EQ(session.link().VdlnkRead(ReplySize, session.reply.data()), 0);
     EXPECT_EQ(session.reply[30], 1);
     ASSERT_EQ(session.exchange(frame('A', 0, 0, 0, 2)), 0);

@@ -106,13 +106,7 @@ bool TcpLink::send(const std::uint8_t* data, int size) {
     if (!socket_ || !data) return false;
     // What has come in so far answers earlier frames: that is what a flush may discard. The
     // meter here can answer before the program gets to its flush, and that answer must stay.
-    bool timedOut = false;
-    while (fill(Clock::now(), timedOut) && !timedOut) {
-    }
-    if (!timedOut) {
-        drop();
-        return false;
-    }
+    if (!takeArrived()) return false;
     stale_ = received_.size();
     const auto message = tcp::frameMessage(data, size);
     const Deadline deadline = Clock::now() + std::chrono::milliseconds(writeTimeoutMs_);
@@ -158,6 +152,14 @@ bool TcpLink::fill(Deadline deadline, bool& timedOut) {
     }
 }
 
+bool TcpLink::takeArrived() {
+    bool timedOut = false;
+    while (fill(Clock::now(), timedOut) && !timedOut) {
+    }
+    if (!timedOut) drop();
+    return timedOut;
+}
+
 bool TcpLink::receiveMessage(std::vector<std::uint8_t>& message) {
     if (!socket_) return false;
     const Deadline deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs_);
@@ -188,14 +190,7 @@ int TcpLink::VdlnkRead(int size, std::uint8_t* buffer) {
 }
 
 int TcpLink::VdlnkFlush() {
-    if (!socket_) return Failed;
-    bool timedOut = false;
-    while (fill(Clock::now(), timedOut) && !timedOut) {
-    }
-    if (!timedOut) {
-        drop();
-        return Failed;
-    }
+    if (!socket_ || !takeArrived()) return Failed;
     discardStale();
     return Ok;
 }

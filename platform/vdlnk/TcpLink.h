@@ -38,6 +38,8 @@ private:
     bool receiveMessage(std::vector<std::uint8_t>& message);
     // Reads what has arrived; waits until the deadline for more. False when the connection is gone.
     bool fill(Deadline deadline, bool& timedOut);
+    // Takes in what has arrived without waiting; false, with the connection dropped, when it is gone.
+    bool takeArrived();
     void drop();
     // Takes the first message off the buffer, keeping count of what came in before the last write.
     tcp::Take take(std::vector<std::uint8_t>& message);

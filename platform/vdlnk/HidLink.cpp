@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -95,9 +94,7 @@ int HidLink::VdlnkGetSerial(int, char* buffer, int size) {
     if (hid_get_serial_number_string(device_, wide.data(), wide.size()) != 0) return Failed;
     wide.back() = L'\0';
     const QByteArray text = QString::fromWCharArray(wide.data()).toUtf8();
-    const auto n = std::min<qsizetype>(text.size(), std::min(size, SerialBufferSize) - 1);
-    std::memcpy(buffer, text.constData(), static_cast<std::size_t>(n));
-    buffer[n] = '\0';
+    copySerial(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), buffer, size);
     return Ok;
 }
 

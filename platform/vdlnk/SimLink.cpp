@@ -1,6 +1,5 @@
 #include "SimLink.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace qm764::vdlnk {
@@ -79,11 +78,7 @@ int SimLink::VdlnkRead(int size, std::uint8_t* buffer) {
 
 int SimLink::VdlnkGetSerial(int, char* buffer, int size) {
     if (!usable() || !buffer || size <= 0) return Failed;
-    const std::string& serial = meter_->serialNumber();
-    const auto n =
-        std::min<std::size_t>(serial.size(), static_cast<std::size_t>(std::min(size, SerialBufferSize) - 1));
-    std::memcpy(buffer, serial.data(), n);
-    buffer[n] = '\0';
+    copySerial(meter_->serialNumber(), buffer, size);
     return Ok;
 }
 

@@ -211,10 +211,7 @@ int TcpLink::VdlnkGetSerial(int, char* buffer, int size) {
     if (!send(&request, 1)) return Failed;
     discardStale();  // the serial number is the answer to this request, not an older one
     if (!receiveMessage(message)) return Failed;
-    const auto n =
-        std::min<std::size_t>(message.size(), static_cast<std::size_t>(std::min(size, SerialBufferSize) - 1));
-    std::memcpy(buffer, message.data(), n);
-    buffer[n] = '\0';
+    copySerial(std::string_view(reinterpret_cast<const char*>(message.data()), message.size()), buffer, size);
     return Ok;
 }
 

@@ -1,5 +1,7 @@
 #include "Vdlnk.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace qm764::vdlnk {
@@ -12,6 +14,12 @@ std::unique_ptr<Link>& installed() {
 }
 
 }  // namespace
+
+void copySerial(std::string_view serial, char* buffer, int size) {
+    const auto n = std::min(serial.size(), static_cast<std::size_t>(std::min(size, SerialBufferSize) - 1));
+    std::memcpy(buffer, serial.data(), n);
+    buffer[n] = '\0';
+}
 
 void installLink(std::unique_ptr<Link> link) {
     installed() = std::move(link);

@@ -36,6 +36,10 @@ public:
     virtual int VdlnkWriteBlock(int size, const std::uint8_t* block) = 0;
 };
 
+// For the backends: the serial text into the caller's buffer of size bytes (at least 1), cut to fit
+// and zero-terminated.
+void copySerial(std::string_view serial, char* buffer, int size);
+
 // Builds the backend a connection string names; null with a reason in *error when it names none.
 std::unique_ptr<Link> createLink(std::string_view connection, std::string* error = nullptr);
 

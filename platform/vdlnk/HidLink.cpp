@@ -50,8 +50,18 @@ int HidLink::VdlnkSetTimeouts(int readMs, int writeMs) {
     return Ok;
 }
 
+void HidLink::discardQueued() {
+    std::array<std::uint8_t, MaxReport> discard{};
+    for (int i = 0; i < MaxFlushReports; ++i) {
+        if (hid_read_timeout(device_, discard.data(), discard.size(), 0) <= 0) break;
+    }
+}
+
 int HidLink::writeReport(int size, const std::uint8_t* data) {
     if (!device_ || !data) return Failed;
+    // Reports still queued answer earlier frames. They go now rather than at the flush: the meter
+    // may answer this frame before the program gets to its flush, and that answer must stay.
+    discardQueued();
     // The meter has no numbered reports, so every write starts with report ID 0.
     std::array<std::uint8_t, 1 + ReplySize> report{};
     std::memcpy(report.data() + 1, data, static_cast<std::size_t>(size));
@@ -68,12 +78,8 @@ int HidLink::VdlnkWriteBlock(int size, const std::uint8_t* block) {
 }
 
 int HidLink::VdlnkFlush() {
-    if (!device_) return Failed;
-    std::array<std::uint8_t, MaxReport> discard{};
-    for (int i = 0; i < MaxFlushReports; ++i) {
-        if (hid_read_timeout(device_, discard.data(), discard.size(), 0) <= 0) break;
-    }
-    return Ok;
+    // What came in before the last write went with that write.
+    return device_ ? Ok : Failed;
 }
 
 int HidLink::VdlnkRead(int size, std::uint8_t* buffer) {

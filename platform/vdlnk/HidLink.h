@@ -33,6 +33,7 @@ public:
 
 private:
     int writeReport(int size, const std::uint8_t* data);
+    void discardQueued();
 
     std::optional<std::pair<std::uint16_t, std::uint16_t>> ids_;
     hid_device_* device_ = nullptr;

@@ -116,7 +116,11 @@ bool TcpLink::send(const std::uint8_t* data, int size) {
         if (n > 0) {
             sent += static_cast<std::size_t>(n);
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
-            if (!waitFor(socket_.get(), POLLOUT, deadline)) return false;
+            if (!waitFor(socket_.get(), POLLOUT, deadline)) {
+                // Half a message on the line would shift every later one, so the link starts over.
+                if (sent > 0) drop();
+                return false;
+            }
         } else {
             drop();
             return false;

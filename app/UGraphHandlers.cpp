@@ -15,7 +15,6 @@
 
 #include "Artwork.h"
 #include "ChartSetup.h"
-#include "GraphTextForms.h"
 #include "Messages.h"
 #include "PESGraph.h"
 #include "SamplingRateItems.h"
@@ -208,7 +207,7 @@ void TfrmGraph::tbntClrClick() {
         realTime->tbntSep3->setVisible(true);
         realTime->tbntClr->setVisible(true);
     }
-    const double now = graph::currentDateTime();
+    const double now = main_.currentDateTime();
     chartsetup::ResetChart(*PESGraph1, 1, ClearPoints, now, now + double(ThirtySeconds),
                            chartsetup::kLevelMin, chartsetup::kLevelMax);
     PESGraph1->setXDataII(0, -1, 0.0);

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <thread>
 
+#include "GraphTextForms.h"
 #include "MeterTransactions.h"
 #include "Settings.h"
 #include "UAbout.h"
@@ -292,6 +293,10 @@ void TfrmMain::FormClose() {
     settings.writeDouble("RealTimeRate", double(RealTimeRate));
     settings.writeDouble("discard_float_error", DiscardFloatError ? 1.0 : 0.0);
     for (int i = 0; i < 16; ++i) LcdBitmaps[std::size_t(i)] = QPixmap();
+}
+
+double TfrmMain::currentDateTime() const {
+    return env_.now ? env_.now() : graph::currentDateTime();
 }
 
 void TfrmMain::Delay(unsigned ms) {

@@ -433,15 +433,13 @@ TEST_F(GraphWindow, ClearGivesThirtySecondsForTwoHundredPointsAndFreesTheAnnotat
         w->PESGraph1->setGraphAnnotationX(i, Start + i * Second);
         w->PESGraph1->setGraphAnnotationY(i, 60.0);
     }
-    const double before = qm764::graph::currentDateTime();
+    now = Start + 60 * Second;
     w->tbntClr->trigger();
-    const double after = qm764::graph::currentDateTime();
 
     const PESGraph& chart = *w->PESGraph1;
     EXPECT_EQ(chart.Points(), 200);
     EXPECT_EQ(chart.Subsets(), 1);
-    EXPECT_GE(chart.ManualMinX(), before - 1e-9);
-    EXPECT_LE(chart.ManualMinX(), after + 1e-9);
+    EXPECT_EQ(chart.ManualMinX(), now);  // from the moment of the click
     EXPECT_NEAR((chart.ManualMaxX() - chart.ManualMinX()) * 86400.0, 30.0, 1e-3);
     EXPECT_EQ(chart.ManualMinY(), 30.0);
     EXPECT_EQ(chart.ManualMaxY(), 130.0);

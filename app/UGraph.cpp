@@ -323,6 +323,8 @@ void TfrmGraph::buildGraphStatistic() {
         txtSamplingRate->setEditable(true);
         txtSamplingRate->setInsertPolicy(QComboBox::NoInsert);
         txtSamplingRate->addItems({"0.5", "1.0", "2.0", "5.0", "10.0", "20.0", "30.0"});
+        // No item is current, so rewriting the items in the user's number format leaves the text.
+        txtSamplingRate->setCurrentIndex(-1);
         txtSamplingRate->setEditText("1");
         txtSamplingRate->setFixedWidth(72);
         row->addWidget(txtSamplingRate);

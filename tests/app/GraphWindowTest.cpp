@@ -339,6 +339,7 @@ TEST_F(GraphWindow, SamplingItemsFollowTheUsersDecimalSeparator) {
     QStringList items;
     for (int i = 0; i < w->txtSamplingRate->count(); ++i) items << w->txtSamplingRate->itemText(i);
     EXPECT_EQ(items, QStringList({"0,5", "1,0", "2,0", "5,0", "10,0", "20,0", "30,0"}));
+    EXPECT_EQ(w->txtSamplingRate->currentText(), "1");  // the box's own text stays
 }
 
 TEST_F(GraphWindow, DrawingToolsSetTheSharedModeAndTheChartsCursor) {

@@ -43,9 +43,12 @@ protected:
     std::deque<TAnswer> answers;  // what the user answers, in order
     std::vector<QString> questions;
     int saves = 0;
+    const QLocale userLocale;
 
     void SetUp() override {
         MainFixture::SetUp();
+        // The expected texts are written with a decimal point, whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         qm764::app::setConfirmSink([this](const QString& text, TButtons) {
             questions.push_back(text);
             EXPECT_FALSE(answers.empty()) << "unexpected question " << text.toStdString();
@@ -62,6 +65,7 @@ protected:
         qm764::app::setConfirmSink({});
         PESGraph::setDialogRunner({});
         main.reset();
+        QLocale::setDefault(userLocale);
         MainFixture::TearDown();
     }
 

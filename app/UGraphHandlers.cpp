@@ -242,16 +242,14 @@ void TfrmGraph::PESGraph1CustomizeDlg() {
     if (PESGraph1->DialogResult() != 1) return;
     if (app::Confirm(this, "Do you want to save the changes ?", app::TButtons::YesNo) != app::TAnswer::Yes)
         return;
-    const QString programDir = main_.environment().programFolder.isEmpty()
-                                   ? chartsetup::programFolder()
-                                   : main_.environment().programFolder;
-    const QString folder = QDir(programDir).filePath("template") + '/';
+    const QString file = chartsetup::templatePath(main_.ProgramFolder());
+    const QString folder = QFileInfo(file).path() + '/';
     if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
         app::ShowError(this, "Cannot create " + QDir::toNativeSeparators(folder) + " directory.");
         return;
     }
     try {
-        chartsetup::StoreChartFile(*PESGraph1, chartsetup::templatePath(programDir));
+        chartsetup::StoreChartFile(*PESGraph1, file);
     } catch (const chartsetup::ChartFileError& e) {
         app::ShowError(this, QString::fromStdString(e.what()));
     }

@@ -32,6 +32,24 @@ constexpr int ClearPoints = 200;
 const QStringList DataSetHeader{"Set", "DATE", "TIME", "Rate", "Nums", "A/C", "Fa/Sl", "LEVEL"};
 constexpr int DataSetColumnWidths[] = {25, 60, 60, 40, 40, 40, 40, 60};
 
+// One save question of a closing window. Cancel keeps the window; Yes clears the mark and runs
+// File > Save, which saves the active child window, and the window closes whatever that did; No
+// clears the mark only where noClears says so.
+bool askToSave(QWidget* window, const QString& question, bool& unsaved, bool noClears, QAction* save) {
+    switch (app::Confirm(window, question, app::TButtons::YesNoCancel)) {
+        case app::TAnswer::Cancel:
+            return false;
+        case app::TAnswer::Yes:
+            unsaved = false;
+            save->trigger();
+            return true;
+        case app::TAnswer::No:
+            if (noClears) unsaved = false;
+            return true;
+    }
+    return true;
+}
+
 }  // namespace
 
 TfrmGraph* TfrmGraph::OpenChartFile(TfrmMain& main, const QString& fileName) {
@@ -75,38 +93,11 @@ void TfrmGraph::FormActivate() {
 bool TfrmGraph::FormCloseQuery() {
     bool canClose = true;
     const QString caption = windowTitle();
-    // File > Save saves the active child window; the window closes after Yes whatever that did.
-    if (main_.DataLoggerUnsaved && caption == DataLoggerCaption) {
-        switch (app::Confirm(this, "Save DataLogger Data ?", app::TButtons::YesNoCancel)) {
-            case app::TAnswer::Cancel:
-                canClose = false;
-                break;
-            case app::TAnswer::Yes:
-                main_.DataLoggerUnsaved = false;
-                main_.Save1->trigger();
-                canClose = true;
-                break;
-            case app::TAnswer::No:
-                canClose = true;  // the mark goes when the window closes
-                break;
-        }
-    }
-    if (main_.RealTimeUnsaved && caption == RealTimeGraphCaption) {
-        switch (app::Confirm(this, "Save Real-Time Graph ?", app::TButtons::YesNoCancel)) {
-            case app::TAnswer::Cancel:
-                canClose = false;
-                break;
-            case app::TAnswer::Yes:
-                main_.RealTimeUnsaved = false;
-                main_.Save1->trigger();
-                canClose = true;
-                break;
-            case app::TAnswer::No:
-                main_.RealTimeUnsaved = false;
-                canClose = true;
-                break;
-        }
-    }
+    // The data logger's mark goes when any graph window closes, so No leaves it to FormClose.
+    if (main_.DataLoggerUnsaved && caption == DataLoggerCaption)
+        canClose = askToSave(this, "Save DataLogger Data ?", main_.DataLoggerUnsaved, false, main_.Save1);
+    if (main_.RealTimeUnsaved && caption == RealTimeGraphCaption)
+        canClose = askToSave(this, "Save Real-Time Graph ?", main_.RealTimeUnsaved, true, main_.Save1);
     return canClose;
 }
 

@@ -157,7 +157,7 @@ TEST(CursorUpdate, FillsBothCursorsAndTheRange) {
     EXPECT_EQ(u->a.lineText, "|t14:00:03:0  40.0dB");
     EXPECT_EQ(u->b.level, "70.0");
     EXPECT_EQ(u->b.x, Example.x[1]);
-    EXPECT_EQ(u->range.avg, "60.0");
+    EXPECT_EQ(rangeStatistics(Example.view(), 3, 1, British).avg, "60.0");
 }
 
 TEST(CursorUpdate, WritesNothingOnAZeroRangeOrOutsideTheSeries) {

@@ -49,6 +49,10 @@ struct IntervalCase {
     const char* text;
 };
 
+void PrintTo(const IntervalCase& c, std::ostream* os) {
+    *os << c.points << " points";
+}
+
 class MeanInterval : public ::testing::TestWithParam<IntervalCase> {};
 
 // The span is divided by the number of points, not by the gaps between them.
@@ -103,6 +107,10 @@ TEST(Statistics, AMeanThatIsNoNumberLeavesItsFieldEmpty) {
 struct ScaleCase {
     int points, maximum, value1, value2;
 };
+
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.points << " points";
+}
 
 class SliderScaling : public ::testing::TestWithParam<ScaleCase> {};
 

@@ -9,18 +9,12 @@
 #include <QStyle>
 
 #include "Artwork.h"
+#include "LayoutFont.h"
 #include "VersionInfo.h"
 
-namespace {
+using qm764::app::layoutFont;
 
-// Window layouts are in pixels at 96 dots per inch, whatever the screen says.
-QFont layoutFont(const QString& family, int points, bool bold = false, bool italic = false) {
-    QFont font(family);
-    font.setPixelSize(points * 96 / 72);
-    font.setBold(bold);
-    font.setItalic(italic);
-    return font;
-}
+namespace {
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, const QFont& font) {
     auto* l = new QLabel(text, parent);

@@ -54,6 +54,15 @@ void setTextColor(QWidget* w, const QColor& color) {
 
 // The statistics fields sit in disabled panels so they can be read but not edited; they keep the
 // look of enabled fields, which reads better than greyed-out figures.
+void disableKeepingTheLook(QWidget* panel) {
+    QPalette p = panel->palette();
+    for (auto role :
+         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::Base, QPalette::Button})
+        p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
+    panel->setPalette(p);
+    panel->setEnabled(false);
+}
+
 QWidget* fieldPanel(QWidget* parent, std::initializer_list<QWidget*> fields) {
     auto* panel = new QWidget(parent);
     auto* row = new QHBoxLayout(panel);
@@ -63,12 +72,7 @@ QWidget* fieldPanel(QWidget* parent, std::initializer_list<QWidget*> fields) {
         f->setParent(panel);
         row->addWidget(f);
     }
-    QPalette p = panel->palette();
-    for (auto role :
-         {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::Base, QPalette::Button})
-        p.setColor(QPalette::Disabled, role, p.color(QPalette::Active, role));
-    panel->setPalette(p);
-    panel->setEnabled(false);
+    disableKeepingTheLook(panel);
     return panel;
 }
 
@@ -323,16 +327,14 @@ void TfrmGraph::buildGraphStatistic() {
         txtSamplingRate->setEditable(true);
         txtSamplingRate->setInsertPolicy(QComboBox::NoInsert);
         txtSamplingRate->addItems({"0.5", "1.0", "2.0", "5.0", "10.0", "20.0", "30.0"});
+        // No item is current, so rewriting the items in the user's number format leaves the text.
+        txtSamplingRate->setCurrentIndex(-1);
         txtSamplingRate->setEditText("1");
         txtSamplingRate->setFixedWidth(72);
         row->addWidget(txtSamplingRate);
         Label12 = label(pnlSamplingRate, "Label12", "Sec");
         row->addWidget(Label12);
-        QPalette pal = pnlSamplingRate->palette();
-        for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::Base})
-            pal.setColor(QPalette::Disabled, role, pal.color(QPalette::Active, role));
-        pnlSamplingRate->setPalette(pal);
-        pnlSamplingRate->setEnabled(false);
+        disableKeepingTheLook(pnlSamplingRate);
     }
     Label4 = label(p, "Label4", "Data No.");
     txtDataNo = field(p, "txtDataNo", 70, "0");

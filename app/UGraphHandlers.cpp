@@ -15,7 +15,6 @@
 
 #include "Artwork.h"
 #include "ChartSetup.h"
-#include "GraphTextForms.h"
 #include "Messages.h"
 #include "PESGraph.h"
 #include "SamplingRateItems.h"
@@ -32,6 +31,24 @@ constexpr int ClearPoints = 200;
 
 const QStringList DataSetHeader{"Set", "DATE", "TIME", "Rate", "Nums", "A/C", "Fa/Sl", "LEVEL"};
 constexpr int DataSetColumnWidths[] = {25, 60, 60, 40, 40, 40, 40, 60};
+
+// One save question of a closing window. Cancel keeps the window; Yes clears the mark and runs
+// File > Save, which saves the active child window, and the window closes whatever that did; No
+// clears the mark only where noClears says so.
+bool askToSave(QWidget* window, const QString& question, bool& unsaved, bool noClears, QAction* save) {
+    switch (app::Confirm(window, question, app::TButtons::YesNoCancel)) {
+        case app::TAnswer::Cancel:
+            return false;
+        case app::TAnswer::Yes:
+            unsaved = false;
+            save->trigger();
+            return true;
+        case app::TAnswer::No:
+            if (noClears) unsaved = false;
+            return true;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -76,38 +93,11 @@ void TfrmGraph::FormActivate() {
 bool TfrmGraph::FormCloseQuery() {
     bool canClose = true;
     const QString caption = windowTitle();
-    // File > Save saves the active child window; the window closes after Yes whatever that did.
-    if (main_.DataLoggerUnsaved && caption == DataLoggerCaption) {
-        switch (app::Confirm(this, "Save DataLogger Data ?", app::TButtons::YesNoCancel)) {
-            case app::TAnswer::Cancel:
-                canClose = false;
-                break;
-            case app::TAnswer::Yes:
-                main_.DataLoggerUnsaved = false;
-                main_.Save1->trigger();
-                canClose = true;
-                break;
-            case app::TAnswer::No:
-                canClose = true;  // the mark goes when the window closes
-                break;
-        }
-    }
-    if (main_.RealTimeUnsaved && caption == RealTimeGraphCaption) {
-        switch (app::Confirm(this, "Save Real-Time Graph ?", app::TButtons::YesNoCancel)) {
-            case app::TAnswer::Cancel:
-                canClose = false;
-                break;
-            case app::TAnswer::Yes:
-                main_.RealTimeUnsaved = false;
-                main_.Save1->trigger();
-                canClose = true;
-                break;
-            case app::TAnswer::No:
-                main_.RealTimeUnsaved = false;
-                canClose = true;
-                break;
-        }
-    }
+    // The data logger's mark goes when any graph window closes, so No leaves it to FormClose.
+    if (main_.DataLoggerUnsaved && caption == DataLoggerCaption)
+        canClose = askToSave(this, "Save DataLogger Data ?", main_.DataLoggerUnsaved, false, main_.Save1);
+    if (main_.RealTimeUnsaved && caption == RealTimeGraphCaption)
+        canClose = askToSave(this, "Save Real-Time Graph ?", main_.RealTimeUnsaved, true, main_.Save1);
     return canClose;
 }
 
@@ -208,7 +198,7 @@ void TfrmGraph::tbntClrClick() {
         realTime->tbntSep3->setVisible(true);
         realTime->tbntClr->setVisible(true);
     }
-    const double now = graph::currentDateTime();
+    const double now = main_.currentDateTime();
     chartsetup::ResetChart(*PESGraph1, 1, ClearPoints, now, now + double(ThirtySeconds),
                            chartsetup::kLevelMin, chartsetup::kLevelMax);
     PESGraph1->setXDataII(0, -1, 0.0);
@@ -243,16 +233,14 @@ void TfrmGraph::PESGraph1CustomizeDlg() {
     if (PESGraph1->DialogResult() != 1) return;
     if (app::Confirm(this, "Do you want to save the changes ?", app::TButtons::YesNo) != app::TAnswer::Yes)
         return;
-    const QString programDir = main_.environment().programFolder.isEmpty()
-                                   ? chartsetup::programFolder()
-                                   : main_.environment().programFolder;
-    const QString folder = QDir(programDir).filePath("template") + '/';
+    const QString file = chartsetup::templatePath(main_.ProgramFolder());
+    const QString folder = QFileInfo(file).path() + '/';
     if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
         app::ShowError(this, "Cannot create " + QDir::toNativeSeparators(folder) + " directory.");
         return;
     }
     try {
-        chartsetup::StoreChartFile(*PESGraph1, chartsetup::templatePath(programDir));
+        chartsetup::StoreChartFile(*PESGraph1, file);
     } catch (const chartsetup::ChartFileError& e) {
         app::ShowError(this, QString::fromStdString(e.what()));
     }

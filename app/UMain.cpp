@@ -17,6 +17,7 @@
 #include <chrono>
 #include <thread>
 
+#include "GraphTextForms.h"
 #include "MeterTransactions.h"
 #include "Settings.h"
 #include "UAbout.h"
@@ -294,6 +295,15 @@ void TfrmMain::FormClose() {
     for (int i = 0; i < 16; ++i) LcdBitmaps[std::size_t(i)] = QPixmap();
 }
 
+QString TfrmMain::ProgramFolder() const {
+    return env_.programFolder.isEmpty() ? win::programFolder()
+                                        : win::userOrProgramFolder(QString(), env_.programFolder);
+}
+
+double TfrmMain::currentDateTime() const {
+    return env_.now ? env_.now() : graph::currentDateTime();
+}
+
 void TfrmMain::Delay(unsigned ms) {
     if (env_.delay)
         env_.delay(ms);
@@ -365,10 +375,7 @@ void TfrmMain::About1Click() {
 }
 
 void TfrmMain::Contents1Click() {
-    const QString folder = env_.programFolder.isEmpty()
-                               ? win::programFolder()
-                               : win::userOrProgramFolder(QString(), env_.programFolder);
-    const QUrl page = QUrl::fromLocalFile(folder + "QM764Help.htm");
+    const QUrl page = QUrl::fromLocalFile(ProgramFolder() + "QM764Help.htm");
     if (env_.openUrl)
         env_.openUrl(page);
     else

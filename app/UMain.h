@@ -45,10 +45,11 @@ class MeterTransactions;
 struct TMainEnvironment {
     QString settingsFile;                      // the settings store (INI file)
     std::function<QString()> documentsFolder;  // the user's documents folder, empty when none
-    QString programFolder;                     // where the help page lies
+    QString programFolder;                     // where the help page and the chart template lie
     std::function<void(unsigned ms)> delay;    // blocks the thread for that long
     std::function<void(const QUrl&)> openUrl;  // opens a page with the desktop's default program
     std::function<void()> quit;                // ends the event loop at once
+    std::function<double()> now;               // the current time as a chart time
     qm764::vdlnk::Link* link = nullptr;        // the meter link (default: the program-wide one)
 };
 
@@ -159,6 +160,10 @@ public:
     TfrmPanel* CreatePanel();
     QMdiSubWindow* frameOf(QWidget* child) const;
     const TMainEnvironment& environment() const { return env_; }
+    // The program's folder, ending in '/': the help page and the chart template lie there.
+    QString ProgramFolder() const;
+    // Now as a chart time (days since 30 December 1899), from the environment's clock.
+    double currentDateTime() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -9,6 +9,7 @@
 
 #include "Artwork.h"
 #include "ClickLabel.h"
+#include "LayoutFont.h"
 #include "Messages.h"
 #include "MeterProtocol.h"
 #include "UMain.h"
@@ -18,12 +19,9 @@ using namespace qm764::meter;
 
 namespace {
 
-// Window layouts are in pixels at 96 dots per inch, whatever the screen says.
-QFont arial(int points, bool bold = true) {
-    QFont font("Arial");
-    font.setPixelSize(points * 96 / 72);
-    font.setBold(bold);
-    return font;
+// Every text on the meter is bold Arial.
+QFont arial(int points) {
+    return layoutFont("Arial", points, true);
 }
 
 const QColor Ink(0x1C, 0x22, 0x18);  // the LCD's dark segments

@@ -6,7 +6,6 @@
 #include <QRegion>
 
 #include <cstdint>
-#include <limits>
 
 namespace {
 
@@ -107,12 +106,15 @@ void Tslider2::SetMax(int value) {
     RequestRepaint();
 }
 
-void Tslider2::SetValue1(int value) {
+int Tslider2::clamped(int value) const {
     // The lower bound is tested first: with Minimum above Maximum a value lands on Minimum.
-    if (value < FMin)
-        value = FMin;
-    else if (value > FMax)
-        value = FMax;
+    if (value < FMin) return FMin;
+    if (value > FMax) return FMax;
+    return value;
+}
+
+void Tslider2::SetValue1(int value) {
+    value = clamped(value);
     if (value == FValue1) return;
     FValue1 = value;
     emit OnValueChange1(this);
@@ -120,10 +122,7 @@ void Tslider2::SetValue1(int value) {
 }
 
 void Tslider2::SetValue2(int value) {
-    if (value < FMin)
-        value = FMin;
-    else if (value > FMax)
-        value = FMax;
+    value = clamped(value);
     if (value == FValue2) return;
     FValue2 = value;
     emit OnValueChange2(this);

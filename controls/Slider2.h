@@ -96,6 +96,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    int clamped(int value) const;
     int trackLength() const;
     int thumbPos(int value) const;
     TThumbRect thumbRect(int value) const;

@@ -112,8 +112,7 @@ std::optional<CursorUpdate> cursorUpdate(const GraphSeries& series, int cursorA,
     if (sliderMaximum == 0) return std::nullopt;
     const auto inSeries = [&](int i) { return i >= 0 && i < series.points; };
     if (!inSeries(cursorA) || !inSeries(cursorB)) return std::nullopt;
-    return CursorUpdate{cursorReadout(series, cursorA, locale), cursorReadout(series, cursorB, locale),
-                        rangeStatistics(series, cursorA, cursorB, locale)};
+    return CursorUpdate{cursorReadout(series, cursorA, locale), cursorReadout(series, cursorB, locale)};
 }
 
 bool insidePlotRect(const PlotRect& plot, int x, int y) {

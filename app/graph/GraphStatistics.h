@@ -108,11 +108,10 @@ struct RangeStatistics {
 // either order. Both indices must lie within the series.
 RangeStatistics rangeStatistics(const GraphSeries& series, int cursorA, int cursorB, const QLocale& locale);
 
-// Everything a change of either thumb writes.
+// The two cursors a change of either thumb writes; the fields between them are rangeStatistics'.
 struct CursorUpdate {
     CursorReadout a;
     CursorReadout b;
-    RangeStatistics range;
 };
 
 // Nothing when the slider's Maximum is 0 (the fields keep their texts), and nothing when a cursor

@@ -32,9 +32,10 @@ std::optional<DecodedDateTime> decodeDateTime(double dateTime) {
     const double whole = std::trunc(dateTime);
     qint64 day = static_cast<qint64>(whole);
     qint64 ms = std::llround(std::fabs(dateTime - whole) * MsPerDay);
-    if (ms >= MsPerDay) {  // rounded up to the next midnight
+    // Rounded up to the next midnight: the next day, before the base date as after it.
+    if (ms >= MsPerDay) {
         ms -= MsPerDay;
-        day += dateTime < 0 ? -1 : 1;
+        ++day;
     }
     return DecodedDateTime{QDate(1899, 12, 30).addDays(day),
                            QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};

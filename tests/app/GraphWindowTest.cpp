@@ -43,9 +43,12 @@ protected:
     std::deque<TAnswer> answers;  // what the user answers, in order
     std::vector<QString> questions;
     int saves = 0;
+    const QLocale userLocale;
 
     void SetUp() override {
         MainFixture::SetUp();
+        // The expected texts are written with a decimal point, whatever the machine's locale.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         qm764::app::setConfirmSink([this](const QString& text, TButtons) {
             questions.push_back(text);
             EXPECT_FALSE(answers.empty()) << "unexpected question " << text.toStdString();
@@ -62,6 +65,7 @@ protected:
         qm764::app::setConfirmSink({});
         PESGraph::setDialogRunner({});
         main.reset();
+        QLocale::setDefault(userLocale);
         MainFixture::TearDown();
     }
 
@@ -339,6 +343,7 @@ TEST_F(GraphWindow, SamplingItemsFollowTheUsersDecimalSeparator) {
     QStringList items;
     for (int i = 0; i < w->txtSamplingRate->count(); ++i) items << w->txtSamplingRate->itemText(i);
     EXPECT_EQ(items, QStringList({"0,5", "1,0", "2,0", "5,0", "10,0", "20,0", "30,0"}));
+    EXPECT_EQ(w->txtSamplingRate->currentText(), "1");  // the box's own text stays
 }
 
 TEST_F(GraphWindow, DrawingToolsSetTheSharedModeAndTheChartsCursor) {
@@ -433,15 +438,13 @@ TEST_F(GraphWindow, ClearGivesThirtySecondsForTwoHundredPointsAndFreesTheAnnotat
         w->PESGraph1->setGraphAnnotationX(i, Start + i * Second);
         w->PESGraph1->setGraphAnnotationY(i, 60.0);
     }
-    const double before = qm764::graph::currentDateTime();
+    now = Start + 60 * Second;
     w->tbntClr->trigger();
-    const double after = qm764::graph::currentDateTime();
 
     const PESGraph& chart = *w->PESGraph1;
     EXPECT_EQ(chart.Points(), 200);
     EXPECT_EQ(chart.Subsets(), 1);
-    EXPECT_GE(chart.ManualMinX(), before - 1e-9);
-    EXPECT_LE(chart.ManualMinX(), after + 1e-9);
+    EXPECT_EQ(chart.ManualMinX(), now);  // from the moment of the click
     EXPECT_NEAR((chart.ManualMaxX() - chart.ManualMinX()) * 86400.0, 30.0, 1e-3);
     EXPECT_EQ(chart.ManualMinY(), 30.0);
     EXPECT_EQ(chart.ManualMaxY(), 130.0);

@@ -61,6 +61,7 @@ protected:
     std::vector<QString> messages;
     int quits = 0;
     QString documents;
+    double now = 46369.5;  // the clock the windows read: 13 December 2026, noon
 
     void SetUp() override {
         documents = dir.filePath("Documents");
@@ -92,6 +93,7 @@ protected:
         env.delay = [this](unsigned ms) { delays.push_back(ms); };
         env.openUrl = [this](const QUrl& url) { opened.push_back(url); };
         env.quit = [this] { ++quits; };
+        env.now = [this] { return now; };
         env.link = &link;
         return env;
     }

@@ -49,6 +49,10 @@ struct IntervalCase {
     const char* text;
 };
 
+void PrintTo(const IntervalCase& c, std::ostream* os) {
+    *os << c.points << " points";
+}
+
 class MeanInterval : public ::testing::TestWithParam<IntervalCase> {};
 
 // The span is divided by the number of points, not by the gaps between them.
@@ -104,6 +108,10 @@ struct ScaleCase {
     int points, maximum, value1, value2;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.points << " points";
+}
+
 class SliderScaling : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(SliderScaling, RunsOverThePointsWithThumbsAtThirds) {
@@ -157,7 +165,7 @@ TEST(CursorUpdate, FillsBothCursorsAndTheRange) {
     EXPECT_EQ(u->a.lineText, "|t14:00:03:0  40.0dB");
     EXPECT_EQ(u->b.level, "70.0");
     EXPECT_EQ(u->b.x, Example.x[1]);
-    EXPECT_EQ(u->range.avg, "60.0");
+    EXPECT_EQ(rangeStatistics(Example.view(), 3, 1, British).avg, "60.0");
 }
 
 TEST(CursorUpdate, WritesNothingOnAZeroRangeOrOutsideTheSeries) {

@@ -60,6 +60,8 @@ TEST(DateTimeTexts, RoundToTheMillisecondAndCarryIntoTheNextDay) {
     EXPECT_EQ(millisecondCount(nearMidnight), 0);
     EXPECT_EQ(dateTimeText(0.0, British), "30/12/1899 00:00:00");
     EXPECT_EQ(dateTimeText(-1.25, British), "29/12/1899 06:00:00");
+    // The last instant of 29 December 1899 rounds into the 30th, as after the base date.
+    EXPECT_EQ(dateTimeText(-2.0 + 0.0004 / 86400.0, British), "30/12/1899 00:00:00");
 }
 
 TEST(DateTimeTexts, AreEmptyForValuesThatAreNoDate) {

@@ -112,13 +112,18 @@ void BM_PlainRedraw(benchmark::State& state) {
     for (auto _ : state) plot->replot(QCustomPlot::rpQueuedRefresh);
 }
 
-void BM_ChartRedraw(benchmark::State& state) {
-    const int n = int(state.range(0));
+// A chart holding n points, drawn once.
+auto drawnChart(int n) {
     const Series& s = series(n);
     auto c = chart(n);
     PegrpSetData(*c, pe::PEP_faXDATAII, s.x.data(), n);
     PegrpSetData(*c, pe::PEP_faYDATA, s.y.data(), n);
     redraw(*c);
+    return c;
+}
+
+void BM_ChartRedraw(benchmark::State& state) {
+    auto c = drawnChart(int(state.range(0)));
     for (auto _ : state) redraw(*c);
 }
 
@@ -129,12 +134,7 @@ void mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
 
 // A rubber-band zoom into the middle fifth of an unchanged chart, with the mouse.
 void BM_ChartZoom(benchmark::State& state) {
-    const int n = int(state.range(0));
-    const Series& s = series(n);
-    auto c = chart(n);
-    PegrpSetData(*c, pe::PEP_faXDATAII, s.x.data(), n);
-    PegrpSetData(*c, pe::PEP_faYDATA, s.y.data(), n);
-    redraw(*c);
+    auto c = drawnChart(int(state.range(0)));
     const QRect r = c->PropPlotRect();
     const QPoint from(r.left() + r.width() * 2 / 5, r.top() + 10),
         to(r.left() + r.width() * 3 / 5, r.bottom() - 10);

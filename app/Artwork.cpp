@@ -1,8 +1,8 @@
-#include "Artwork.h"
+#include "app/Artwork.h"
 
 #include <QFile>
 
-#include "JpegPicture.h"
+#include "app/JpegPicture.h"
 
 namespace qm764::app {
 

@@ -2,7 +2,7 @@
 // the program runs and simply never finds a meter.
 #pragma once
 
-#include "Vdlnk.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 namespace qm764::app {
 

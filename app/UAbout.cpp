@@ -1,4 +1,4 @@
-#include "UAbout.h"
+#include "app/UAbout.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -8,9 +8,9 @@
 #include <QScreen>
 #include <QStyle>
 
-#include "Artwork.h"
-#include "LayoutFont.h"
-#include "VersionInfo.h"
+#include "app/Artwork.h"
+#include "app/LayoutFont.h"
+#include "controls/VersionInfo.h"
 
 using qm764::app::layoutFont;
 

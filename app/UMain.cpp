@@ -1,4 +1,4 @@
-#include "UMain.h"
+#include "app/UMain.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -17,13 +17,13 @@
 #include <chrono>
 #include <thread>
 
-#include "GraphTextForms.h"
-#include "MeterTransactions.h"
-#include "Settings.h"
-#include "UAbout.h"
-#include "UPanel.h"
-#include "UserFolder.h"
-#include "Vdlnk.h"
+#include "app/graph/GraphTextForms.h"
+#include "meter/MeterTransactions.h"
+#include "platform/win/Settings.h"
+#include "app/UAbout.h"
+#include "app/UPanel.h"
+#include "platform/win/UserFolder.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764;
 

@@ -12,13 +12,13 @@
 #include <functional>
 #include <memory>
 
-#include "Artwork.h"
-#include "FloatPolicy.h"
-#include "GraphGlobals.h"
-#include "MeterState.h"
-#include "StatusView.h"
-#include "UAbout.h"
-#include "UPanel.h"
+#include "app/Artwork.h"
+#include "platform/win/FloatPolicy.h"
+#include "app/graph/GraphGlobals.h"
+#include "meter/MeterState.h"
+#include "meter/StatusView.h"
+#include "app/UAbout.h"
+#include "app/UPanel.h"
 
 class QAction;
 class QLineEdit;

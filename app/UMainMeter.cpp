@@ -5,11 +5,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "MeterTransactions.h"
-#include "Supervision.h"
-#include "UGraph.h"
-#include "UMain.h"
-#include "UPanel.h"
+#include "meter/MeterTransactions.h"
+#include "meter/Supervision.h"
+#include "app/graph/UGraph.h"
+#include "app/UMain.h"
+#include "app/UPanel.h"
 
 using namespace qm764;
 using meter::MaxMinAction;

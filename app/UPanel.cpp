@@ -1,4 +1,4 @@
-#include "UPanel.h"
+#include "app/UPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -7,15 +7,16 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "Artwork.h"
-#include "ClickLabel.h"
-#include "LayoutFont.h"
-#include "Messages.h"
-#include "MeterProtocol.h"
-#include "UMain.h"
+#include "app/Artwork.h"
+#include "app/ClickLabel.h"
+#include "app/LayoutFont.h"
+#include "app/Messages.h"
+#include "platform/protocol/MeterProtocol.h"
+#include "app/UMain.h"
 
 using namespace qm764::app;
 using namespace qm764::meter;
+namespace protocol = qm764::protocol;
 
 namespace {
 
@@ -208,22 +209,22 @@ void TfrmPanel::sendKey(std::uint8_t code) {
 }
 
 void TfrmPanel::btnRECClick() {
-    sendKey(cmdKeyRec);
+    sendKey(protocol::cmdKeyRec);
 }
 void TfrmPanel::btnLevelClick() {
-    sendKey(cmdKeyLevel);
+    sendKey(protocol::cmdKeyLevel);
 }
 void TfrmPanel::btnMaxMinClick() {
-    sendKey(cmdKeyMaxMin);
+    sendKey(protocol::cmdKeyMaxMin);
 }
 void TfrmPanel::btnMaxMinDblClick() {
-    sendKey(cmdKeyMaxMinCancel);
+    sendKey(protocol::cmdKeyMaxMinCancel);
 }
 void TfrmPanel::btnACClick() {
-    sendKey(cmdKeyAC);
+    sendKey(protocol::cmdKeyAC);
 }
 void TfrmPanel::btnFastClick() {
-    sendKey(cmdKeyFastSlow);
+    sendKey(protocol::cmdKeyFastSlow);
 }
 
 void TfrmPanel::btnPowerClick() {

@@ -6,14 +6,14 @@
 #include <cstdio>
 #include <exception>
 
-#include "Artwork.h"
-#include "ChartSetup.h"
-#include "Messages.h"
-#include "NoLink.h"
-#include "UAbout.h"
-#include "UGraph.h"
-#include "UMain.h"
-#include "Vdlnk.h"
+#include "app/Artwork.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "app/Messages.h"
+#include "app/NoLink.h"
+#include "app/UAbout.h"
+#include "app/graph/UGraph.h"
+#include "app/UMain.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764;
 

@@ -1,8 +1,8 @@
-#include "VersionInfo.h"
+#include "controls/VersionInfo.h"
 
 #include <QCoreApplication>
 
-#include "VersionResource.h"
+#include "platform/win/VersionResource.h"
 
 TVersionInfo::TVersionInfo(QObject* owner, const QString& programFile) : QObject(owner) {
     version_ = qm764::win::fileVersionText(programFile.isEmpty() ? QCoreApplication::applicationFilePath()

@@ -3,14 +3,14 @@
 
 #include <cstdint>
 
-#include "MeterProtocol.h"
+#include "platform/protocol/MeterProtocol.h"
 
 namespace qm764::meter {
 
 struct MeterState {
     // Senders write offsets 0, 1 and 6 only, so offset 5 keeps the last poll sequence for every frame.
-    TMeterCommand MeterCommand{STX, cmdIdentify, 0, 0, 0, 0, 0};
-    TMeterReply MeterReply{};
+    protocol::TMeterCommand MeterCommand{protocol::STX, protocol::cmdIdentify, 0, 0, 0, 0, 0};
+    protocol::TMeterReply MeterReply{};
     std::uint8_t PollSequence = 0;
     bool PollBusy = false;
     bool Connected = false;

@@ -1,4 +1,4 @@
-#include "MeterTransactions.h"
+#include "meter/MeterTransactions.h"
 
 #include <thread>
 
@@ -18,10 +18,10 @@ bool MeterTransactions::openDevice(int timeoutMs) {
 
 void MeterTransactions::writeCommand(std::uint8_t code) {
     auto& frame = state_.MeterCommand;
-    frame[0] = STX;
-    frame[1] = code;
-    frame[6] = ETX;
-    link_.VdlnkWrite(vdlnk::FrameSize, frame.data());
+    frame.front() = protocol::STX;
+    frame[protocol::frame::kCode] = code;
+    frame.back() = protocol::ETX;
+    link_.VdlnkWrite(protocol::kFrameSize, frame.data());
 }
 
 bool MeterTransactions::Identify(std::uint8_t code) {
@@ -29,7 +29,7 @@ bool MeterTransactions::Identify(std::uint8_t code) {
     if (ok) {
         writeCommand(code);
         link_.VdlnkFlush();
-        ok = link_.VdlnkRead(vdlnk::ReplySize, state_.MeterReply.data()) == 0;
+        ok = link_.VdlnkRead(protocol::kReplySize, state_.MeterReply.data()) == 0;
     }
     link_.VdlnkClose();
     return ok;
@@ -50,15 +50,15 @@ bool MeterTransactions::PollStatus() {
     bool ok = openDevice(TimeoutMs);
     if (ok) {
         ++state_.PollSequence;  // wraps from 255 to 0
-        state_.MeterCommand[5] = state_.PollSequence;
-        writeCommand(cmdStatus);
+        state_.MeterCommand[protocol::frame::kParam4] = state_.PollSequence;
+        writeCommand(protocol::cmdStatus);
         link_.VdlnkFlush();
         // Cleared so a missing answer cannot pass for an echo of the sequence (except sequence 0).
         state_.MeterReply.fill(0);
-        ok = link_.VdlnkRead(vdlnk::ReplySize, state_.MeterReply.data()) == 0;
+        ok = link_.VdlnkRead(protocol::kReplySize, state_.MeterReply.data()) == 0;
         // A reply to another poll, or none at all, leaves the meter mid-answer: tell it to drop it.
-        // The frame still carries the sequence in offset 5.
-        if (state_.MeterReply[30] != state_.PollSequence) writeCommand(cmdAbort);
+        // The frame still carries the sequence in parameter 4.
+        if (state_.MeterReply[protocol::status::kSequence] != state_.PollSequence) writeCommand(protocol::cmdAbort);
     }
     link_.VdlnkClose();
     return ok;

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "MeterState.h"
-#include "Vdlnk.h"
+#include "meter/MeterState.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 namespace qm764::meter {
 

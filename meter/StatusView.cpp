@@ -1,14 +1,10 @@
-#include "StatusView.h"
+#include "meter/StatusView.h"
 
 namespace qm764::meter {
 
 namespace {
 
-bool bit(std::uint8_t byte, int n) {
-    return (byte >> n) & 1;
-}
-
-std::uint16_t word(const TMeterReply& reply, int at) {
+std::uint16_t word(const protocol::TMeterReply& reply, int at) {
     return static_cast<std::uint16_t>(reply[at] << 8 | reply[at + 1]);
 }
 
@@ -17,22 +13,22 @@ MaxMinAction maxMinAction(bool hold, std::uint8_t code) {
     switch (code) {
         case 0x00:
             return MaxMinAction::StopBlinkKeepMarks;
-        case 0x11:
+        case protocol::kHoldMax:
             return MaxMinAction::ShowMaxStopBlink;
-        case 0x22:
+        case protocol::kHoldMin:
             return MaxMinAction::ShowMinStopBlink;
-        case 0x44:
+        case protocol::kHoldBlink:
             return MaxMinAction::StartBlink;
         default:
             return MaxMinAction::NoChange;
     }
 }
 
-ClockView clockView(const TMeterReply& reply) {
+ClockView clockView(const protocol::TMeterReply& reply) {
     ClockView clock{false, 0, {}};
-    const std::uint8_t hms[] = {reply[status::Hour], reply[status::Minute], reply[status::Second]};
+    const std::uint8_t hms[] = {reply[protocol::status::kHour], reply[protocol::status::kMinute], reply[protocol::status::kSecond]};
     for (std::uint8_t b : hms)
-        if (b == status::ClockSkip) {
+        if (b == protocol::status::kClockSkip) {
             clock.skip = true;
             return clock;
         }
@@ -59,48 +55,48 @@ std::optional<RangeView> rangeView(std::uint8_t code, std::uint16_t level) {
     // Above the top of the range the bar keeps growing; the panel clips it.
     const auto quarter = [v](int bottom) { return v <= bottom ? 4 : (v - bottom) / 4 + 4; };
     switch (code) {
-        case 0x11:
+        case protocol::kRange30To90:
             return RangeView{"30", "90", quarter(300)};
-        case 0x22:
+        case protocol::kRange50To110:
             return RangeView{"50", "110", quarter(500)};
-        case 0x44:
+        case protocol::kRange70To130:
             return RangeView{"70", "130", quarter(700)};
-        case 0x88:
+        case protocol::kRange30To130:
             return RangeView{"30", "130", v <= 300 ? 4 : 3 * (v - 300) / 20 + 4};
         default:
             return std::nullopt;
     }
 }
 
-TStatusView decodeStatus(const TMeterReply& reply, std::uint8_t lastClockSecond) {
-    const std::uint8_t flags = reply[status::Flags];
-    const bool hold = bit(flags, 2);
-    const std::uint8_t code = reply[status::MaxMinCode];
+TStatusView decodeStatus(const protocol::TMeterReply& reply, std::uint8_t lastClockSecond) {
+    const std::uint8_t flags = reply[protocol::status::kFlags];
+    const bool hold = flags & protocol::status::kBitHold;
+    const std::uint8_t code = reply[protocol::status::kMaxMinCode];
 
     TStatusView view{};
-    view.recording = bit(flags, 0);
-    view.aWeighting = bit(flags, 3);
-    view.fast = bit(flags, 4);
-    view.under = bit(flags, 6);
-    view.over = bit(flags, 7);
-    view.memoryFull = bit(reply[status::Memory], 4);
+    view.recording = flags & protocol::status::kBitRec;
+    view.aWeighting = flags & protocol::status::kBitAWeighting;
+    view.fast = flags & protocol::status::kBitFast;
+    view.under = flags & protocol::status::kBitUnder;
+    view.over = flags & protocol::status::kBitOver;
+    view.memoryFull = reply[protocol::status::kMemory] & protocol::status::kBitFull;
     // While MAX or MIN is held the meter shows the held value, not the live one.
-    view.level = hold && code == 0x11   ? word(reply, status::MaxLevel)
-                 : hold && code == 0x22 ? word(reply, status::MinLevel)
-                                        : word(reply, status::Level);
+    view.level = hold && code == protocol::kHoldMax   ? word(reply, protocol::status::kMaxLevel)
+                 : hold && code == protocol::kHoldMin ? word(reply, protocol::status::kMinLevel)
+                                        : word(reply, protocol::status::kLevel);
     view.digits = levelDigits(view.level);
     view.maxMin = maxMinAction(hold, code);
-    view.range = rangeView(reply[status::Range], view.level);
-    if (reply[status::Second] != lastClockSecond) view.clock = clockView(reply);
+    view.range = rangeView(reply[protocol::status::kRange], view.level);
+    if (reply[protocol::status::kSecond] != lastClockSecond) view.clock = clockView(reply);
     return view;
 }
 
-std::uint8_t nextLastClockSecond(const TMeterReply& reply, const TStatusView& view,
+std::uint8_t nextLastClockSecond(const protocol::TMeterReply& reply, const TStatusView& view,
                                  std::uint8_t lastClockSecond) {
     if (!view.clock) return lastClockSecond;
     // After a skip, any second but 2 redraws the clock.
     if (view.clock->skip) return 2;
-    return reply[status::Second];
+    return reply[protocol::status::kSecond];
 }
 
 }  // namespace qm764::meter

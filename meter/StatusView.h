@@ -6,29 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "MeterProtocol.h"
+#include "platform/protocol/MeterProtocol.h"
 
 namespace qm764::meter {
-
-// Status reply layout (big-endian words).
-namespace status {
-inline constexpr int Flags = 1;       // bit 0 REC, 2 hold, 3 dBA, 4 FAST, 6 UNDER, 7 OVER
-inline constexpr int Memory = 2;      // bit 4 FULL
-inline constexpr int Range = 3;       // 0x11, 0x22, 0x44, 0x88
-inline constexpr int MaxMinCode = 4;  // 0x00, 0x11 MAX, 0x22 MIN, 0x44 blinking
-inline constexpr int Level = 5;
-inline constexpr int MaxLevel = 11;
-inline constexpr int MinLevel = 13;
-inline constexpr int Second = 15;
-inline constexpr int Minute = 16;
-inline constexpr int Hour = 17;
-inline constexpr int Month = 19;
-inline constexpr int Day = 20;
-inline constexpr int Year = 21;
-inline constexpr int Sequence = 30;
-// The meter puts this in a clock byte while its clock is being set.
-inline constexpr std::uint8_t ClockSkip = 0x5A;
-}  // namespace status
 
 // Large-digit bitmaps LCD0 to LCD15: 10 is blank, 11 and 12 dashes.
 inline constexpr int LcdBlank = 10;
@@ -70,9 +50,9 @@ std::array<int, 4> levelDigits(std::uint16_t level);
 // Scale texts and colour-bar width for a range code; empty for an unlisted code.
 std::optional<RangeView> rangeView(std::uint8_t code, std::uint16_t level);
 
-TStatusView decodeStatus(const TMeterReply& reply, std::uint8_t lastClockSecond);
+TStatusView decodeStatus(const protocol::TMeterReply& reply, std::uint8_t lastClockSecond);
 // What LastClockSecond becomes after showing the view (unchanged / byte 15 / 2 on skip).
-std::uint8_t nextLastClockSecond(const TMeterReply& reply, const TStatusView& view,
+std::uint8_t nextLastClockSecond(const protocol::TMeterReply& reply, const TStatusView& view,
                                  std::uint8_t lastClockSecond);
 
 }  // namespace qm764::meter

@@ -1,13 +1,16 @@
-#include "Supervision.h"
+#include "meter/Supervision.h"
+
+#include <algorithm>
 
 namespace qm764::meter {
 
-bool isIdentifyReply(const TMeterReply& reply) {
-    return reply[23] == '7' && reply[24] == '6' && reply[25] == '4';
+bool isIdentifyReply(const protocol::TMeterReply& reply) {
+    const auto& digits = protocol::identify::kModelDigits;
+    return std::equal(digits.begin(), digits.end(), reply.begin() + protocol::identify::kModel);
 }
 
-bool isFramedReply(const TMeterReply& reply) {
-    return reply[0] == STX && reply[31] == ETX;
+bool isFramedReply(const protocol::TMeterReply& reply) {
+    return reply.front() == protocol::STX && reply.back() == protocol::ETX;
 }
 
 namespace {
@@ -16,7 +19,7 @@ TickResult tick(MeterState& state, MeterTransactions& transactions, bool panelOp
     TickResult result;
     if (!state.Connected) {
         // Another meter model, or none, is retried silently on the next tick.
-        if (transactions.Identify(cmdIdentify) && isIdentifyReply(state.MeterReply)) {
+        if (transactions.Identify(protocol::cmdIdentify) && isIdentifyReply(state.MeterReply)) {
             state.Connected = true;
             result.transition = Transition::Connected;
         }

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "MeterState.h"
-#include "MeterTransactions.h"
-#include "StatusView.h"
+#include "meter/MeterState.h"
+#include "meter/MeterTransactions.h"
+#include "meter/StatusView.h"
 
 namespace qm764::meter {
 
@@ -21,9 +21,9 @@ struct TickResult {
 };
 
 // True when the reply answers the identify command of our meter model.
-bool isIdentifyReply(const TMeterReply& reply);
+bool isIdentifyReply(const protocol::TMeterReply& reply);
 // True when the reply is framed as a status reply.
-bool isFramedReply(const TMeterReply& reply);
+bool isFramedReply(const protocol::TMeterReply& reply);
 
 // One MainTimer tick: PollBusy around it; identify while not connected, poll while connected, five failures
 // in a row disconnect. When panelOpen and a framed reply arrived, decodes it, updates LastClockSecond,

@@ -1,6 +1,6 @@
 // The program's version block. The version text is filed under language 0404 with code page 950,
 // and the About box reads FileVersion from that string table.
-#include "VersionBlock.h"
+#include "platform/win/VersionBlock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "GraphTextForms.h"
+#include "app/graph/GraphTextForms.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "SamplingRateItems.h"
+#include "app/graph/SamplingRateItems.h"
 
-#include "GraphTextForms.h"
+#include "app/graph/GraphTextForms.h"
 
 namespace qm764::graph {
 

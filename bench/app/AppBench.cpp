@@ -7,10 +7,10 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 
-#include "Artwork.h"
-#include "JpegPicture.h"
-#include "UMain.h"
-#include "Vdlnk.h"
+#include "app/Artwork.h"
+#include "app/JpegPicture.h"
+#include "app/UMain.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764;
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <random>
 
-#include "PEEntryPoints.h"
-#include "PESGraph.h"
+#include "platform/chart/PEEntryPoints.h"
+#include "platform/chart/PESGraph.h"
 
 namespace {
 

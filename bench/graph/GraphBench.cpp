@@ -7,11 +7,11 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "ChartSetup.h"
-#include "NoLink.h"
-#include "PESGraph.h"
-#include "Slider2.h"
-#include "UGraph.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "app/NoLink.h"
+#include "platform/chart/PESGraph.h"
+#include "controls/Slider2.h"
+#include "app/graph/UGraph.h"
 
 using namespace qm764;
 

@@ -9,9 +9,9 @@
 #include <array>
 #include <memory>
 
-#include "SimLink.h"
-#include "TcpLink.h"
-#include "Vdlnk.h"
+#include "platform/vdlnk/SimLink.h"
+#include "platform/vdlnk/TcpLink.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ChartBlock.h"
-#include "PEEntryPoints.h"
-#include "PESGraph.h"
+#include "platform/chart/ChartBlock.h"
+#include "platform/chart/PEEntryPoints.h"
+#include "platform/chart/PESGraph.h"
 
 namespace {
 // Both live until the process ends: tearing widgets down in exit handlers crashes inside Qt.

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "JpegPicture.h"
+#include "app/JpegPicture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QImage image =

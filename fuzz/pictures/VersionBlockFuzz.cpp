@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "VersionResource.h"
+#include "platform/win/VersionResource.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray block(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

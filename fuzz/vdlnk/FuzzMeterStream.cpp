@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "SimulatedMeter.h"
-#include "TcpFraming.h"
+#include "platform/simmeter/SimulatedMeter.h"
+#include "platform/vdlnk/TcpFraming.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qm764::vdlnk;
+    using namespace qm764::simmeter;
     QDateTime now(QDate(2026, 1, 1), QTime(12, 0));
     SimulatedMeter meter([&now] { return now; }, 1);
     std::vector<std::uint8_t> buffer(data, data + size);

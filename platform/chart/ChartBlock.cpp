@@ -1,9 +1,9 @@
-#include "ChartBlock.h"
+#include "platform/chart/ChartBlock.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "ByteIo.h"
+#include "platform/chart/ByteIo.h"
 
 namespace pe {
 namespace {

@@ -14,7 +14,7 @@
 #include <QByteArrayView>
 #include <optional>
 
-#include "ChartState.h"
+#include "platform/chart/ChartState.h"
 
 namespace pe {
 

@@ -1,4 +1,4 @@
-#include "ChartState.h"
+#include "platform/chart/ChartState.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "PEVocabulary.h"
+#include "platform/chart/PEVocabulary.h"
 
 namespace pe {
 

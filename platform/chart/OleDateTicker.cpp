@@ -1,4 +1,4 @@
-#include "OleDateTicker.h"
+#include "platform/chart/OleDateTicker.h"
 
 #include <cmath>
 

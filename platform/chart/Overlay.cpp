@@ -1,9 +1,9 @@
-#include "Overlay.h"
+#include "platform/chart/Overlay.h"
 
 #include <cmath>
 
-#include "PEColors.h"
-#include "PESGraph.h"
+#include "platform/chart/PEColors.h"
+#include "platform/chart/PESGraph.h"
 
 namespace pe {
 

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-#include "PEVocabulary.h"
+#include "platform/chart/PEVocabulary.h"
 
 namespace pe {
 

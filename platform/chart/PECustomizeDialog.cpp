@@ -1,4 +1,4 @@
-#include "PECustomizeDialog.h"
+#include "platform/chart/PECustomizeDialog.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -12,8 +12,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "PEColors.h"
-#include "PESGraph.h"
+#include "platform/chart/PEColors.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace pe;
 

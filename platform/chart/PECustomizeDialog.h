@@ -6,7 +6,7 @@
 #include <QDialog>
 #include <vector>
 
-#include "ChartState.h"
+#include "platform/chart/ChartState.h"
 
 class PESGraph;
 class QCheckBox;

@@ -1,6 +1,6 @@
-#include "PEEntryPoints.h"
+#include "platform/chart/PEEntryPoints.h"
 
-#include "PESGraph.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace pe;
 

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include "PEVocabulary.h"
+#include "platform/chart/PEVocabulary.h"
 
 class PESGraph;
 

@@ -6,8 +6,8 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "Overlay.h"
-#include "PESGraph.h"
+#include "platform/chart/Overlay.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace pe;
 

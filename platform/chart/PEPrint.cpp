@@ -3,8 +3,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "PECustomizeDialog.h"
-#include "PESGraph.h"
+#include "platform/chart/PECustomizeDialog.h"
+#include "platform/chart/PESGraph.h"
 
 void PESGraph::customize() {
     m_dialogResult = 0;

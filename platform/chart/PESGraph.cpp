@@ -1,4 +1,4 @@
-#include "PESGraph.h"
+#include "platform/chart/PESGraph.h"
 
 #include <qcustomplot.h>
 #include <QDialog>
@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ChartBlock.h"
-#include "Overlay.h"
+#include "platform/chart/ChartBlock.h"
+#include "platform/chart/Overlay.h"
 
 using namespace pe;
 

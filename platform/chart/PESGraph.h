@@ -15,8 +15,8 @@
 #include <memory>
 #include <optional>
 
-#include "ChartState.h"
-#include "PEVocabulary.h"
+#include "platform/chart/ChartState.h"
+#include "platform/chart/PEVocabulary.h"
 
 class QCustomPlot;
 class QCPAbstractPlottable;

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <limits>
 
-#include "OleDateTicker.h"
-#include "Overlay.h"
-#include "PEColors.h"
-#include "PESGraph.h"
+#include "platform/chart/OleDateTicker.h"
+#include "platform/chart/Overlay.h"
+#include "platform/chart/PEColors.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace pe;
 

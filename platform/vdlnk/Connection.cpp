@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <optional>
 
-#include "HidLink.h"
-#include "SimLink.h"
-#include "TcpLink.h"
-#include "Vdlnk.h"
+#include "platform/vdlnk/HidLink.h"
+#include "platform/vdlnk/SimLink.h"
+#include "platform/vdlnk/TcpLink.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 namespace qm764::vdlnk {
 

@@ -1,4 +1,4 @@
-#include "HidLink.h"
+#include "platform/vdlnk/HidLink.h"
 
 #include <hidapi.h>
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "Vdlnk.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 struct hid_device_;
 

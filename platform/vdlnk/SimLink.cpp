@@ -1,4 +1,4 @@
-#include "SimLink.h"
+#include "platform/vdlnk/SimLink.h"
 
 #include <cstring>
 
@@ -9,8 +9,8 @@ constexpr int Ok = 0;
 constexpr int Failed = 1;
 }  // namespace
 
-SimLink::SimLink(std::shared_ptr<SimulatedMeter> meter)
-    : meter_(meter ? std::move(meter) : std::make_shared<SimulatedMeter>()) {}
+SimLink::SimLink(std::shared_ptr<simmeter::SimulatedMeter> meter)
+    : meter_(meter ? std::move(meter) : std::make_shared<simmeter::SimulatedMeter>()) {}
 
 int SimLink::VdlnkClose() {
     open_ = false;
@@ -34,11 +34,11 @@ int SimLink::VdlnkSetTimeouts(int readMs, int writeMs) {
 
 int SimLink::VdlnkWrite(int size, const std::uint8_t* frame) {
     if (!usable() || size != FrameSize || !frame) return Failed;
-    Frame f;
+    simmeter::Frame f;
     std::memcpy(f.data(), frame, FrameSize);
     for (auto& p : pending_) p.arrived = true;
-    SimResponse response = meter_->respond(f);
-    if (response.delivery == Delivery::CutOff) {
+    simmeter::SimResponse response = meter_->respond(f);
+    if (response.delivery == simmeter::Delivery::CutOff) {
         lost_ = true;
         pending_.clear();
         return Ok;  // the frame went out; the answer never comes
@@ -49,7 +49,7 @@ int SimLink::VdlnkWrite(int size, const std::uint8_t* frame) {
 
 int SimLink::VdlnkWriteBlock(int size, const std::uint8_t* block) {
     if (!usable() || size != ReplySize || !block) return Failed;
-    Block b;
+    simmeter::Block b;
     std::memcpy(b.data(), block, ReplySize);
     for (auto& p : pending_) p.arrived = true;
     meter_->receiveBlock(b);
@@ -69,9 +69,9 @@ int SimLink::VdlnkRead(int size, std::uint8_t* buffer) {
         next.arrived = true;  // it turns up after the read gave up
         return Failed;
     }
-    const SimResponse response = next.response;
+    const simmeter::SimResponse response = next.response;
     pending_.pop_front();
-    if (response.delivery != Delivery::Whole) return Failed;
+    if (response.delivery != simmeter::Delivery::Whole) return Failed;
     std::memcpy(buffer, response.reply->data(), ReplySize);
     return Ok;
 }

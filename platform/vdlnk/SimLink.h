@@ -5,17 +5,17 @@
 #include <deque>
 #include <memory>
 
-#include "SimulatedMeter.h"
-#include "Vdlnk.h"
+#include "platform/simmeter/SimulatedMeter.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 namespace qm764::vdlnk {
 
 class SimLink : public Link {
 public:
     // Without a meter the link makes its own, driven by the computer's clock.
-    explicit SimLink(std::shared_ptr<SimulatedMeter> meter = {});
+    explicit SimLink(std::shared_ptr<simmeter::SimulatedMeter> meter = {});
 
-    SimulatedMeter& meter() { return *meter_; }
+    simmeter::SimulatedMeter& meter() { return *meter_; }
 
     int VdlnkClose() override;
     int VdlnkFlush() override;
@@ -28,13 +28,13 @@ public:
 
 private:
     struct Pending {
-        SimResponse response;
+        simmeter::SimResponse response;
         bool arrived = false;  // a later write has passed since: the reply is surely there
     };
 
     bool usable() const { return open_ && !lost_; }
 
-    std::shared_ptr<SimulatedMeter> meter_;
+    std::shared_ptr<simmeter::SimulatedMeter> meter_;
     std::deque<Pending> pending_;
     bool open_ = false;
     bool lost_ = false;  // the connection dropped; only a new open helps

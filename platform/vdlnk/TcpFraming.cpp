@@ -1,4 +1,4 @@
-#include "TcpFraming.h"
+#include "platform/vdlnk/TcpFraming.h"
 
 #include <unistd.h>
 

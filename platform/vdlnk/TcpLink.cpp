@@ -1,4 +1,4 @@
-#include "TcpLink.h"
+#include "platform/vdlnk/TcpLink.h"
 
 #include <fcntl.h>
 #include <netdb.h>

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "TcpFraming.h"
-#include "Vdlnk.h"
+#include "platform/vdlnk/TcpFraming.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 namespace qm764::vdlnk {
 

@@ -1,4 +1,4 @@
-#include "Vdlnk.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 #include <algorithm>
 #include <cstring>

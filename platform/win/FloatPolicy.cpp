@@ -1,4 +1,4 @@
-#include "FloatPolicy.h"
+#include "platform/win/FloatPolicy.h"
 
 #include <cfenv>
 

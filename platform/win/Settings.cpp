@@ -1,4 +1,4 @@
-#include "Settings.h"
+#include "platform/win/Settings.h"
 
 #include <QSettings>
 

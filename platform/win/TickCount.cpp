@@ -1,4 +1,4 @@
-#include "TickCount.h"
+#include "platform/win/TickCount.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "UserFolder.h"
+#include "platform/win/UserFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "VersionResource.h"
+#include "platform/win/VersionResource.h"
 
 #include <elf.h>
 #include <QFile>
 #include <cstring>
 
-#include "VersionBlock.h"
+#include "platform/win/VersionBlock.h"
 
 namespace qm764::win {
 

@@ -5,7 +5,7 @@
 #include <QTimer>
 
 #include "MainFixture.h"
-#include "UAbout.h"
+#include "app/UAbout.h"
 
 using namespace qm764::app::testing;
 

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "ClickLabel.h"
+#include "app/ClickLabel.h"
 #include "MainFixture.h"
-#include "SimLink.h"
-#include "SimulatedMeter.h"
+#include "platform/vdlnk/SimLink.h"
+#include "platform/simmeter/SimulatedMeter.h"
 
 using namespace qm764::app::testing;
 
@@ -144,7 +144,7 @@ protected:
     // A fixed clock: the panel draws the clock only when the second differs from the last one
     // shown (0 at start), so the computer's clock would make this test fail once a minute.
     std::unique_ptr<qm764::vdlnk::Link> sim =
-        std::make_unique<qm764::vdlnk::SimLink>(std::make_shared<qm764::vdlnk::SimulatedMeter>(
+        std::make_unique<qm764::vdlnk::SimLink>(std::make_shared<qm764::simmeter::SimulatedMeter>(
             [] { return QDateTime(QDate(2026, 3, 14), QTime(10, 20, 30)); }));
 
     std::unique_ptr<TfrmMain> shownOnSim() {

@@ -4,8 +4,8 @@
 #include <QFile>
 #include <QImage>
 
-#include "Artwork.h"
-#include "JpegPicture.h"
+#include "app/Artwork.h"
+#include "app/JpegPicture.h"
 
 using namespace qm764::app;
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "FakeLink.h"
-#include "Messages.h"
-#include "MeterProtocol.h"
-#include "Settings.h"
-#include "UMain.h"
+#include "app/Messages.h"
+#include "platform/protocol/MeterProtocol.h"
+#include "platform/win/Settings.h"
+#include "app/UMain.h"
 
 namespace qm764::app::testing {
 
@@ -34,9 +34,9 @@ struct Status {
     std::uint8_t second = 0x56, minute = 0x34, hour = 0x12;  // BCD
 };
 
-inline meter::TMeterReply statusReply(const Status& s, std::uint8_t sequence) {
-    meter::TMeterReply r{};
-    r[0] = meter::STX;
+inline protocol::TMeterReply statusReply(const Status& s, std::uint8_t sequence) {
+    protocol::TMeterReply r{};
+    r[0] = protocol::STX;
     r[1] = s.flags;
     r[2] = s.memory;
     r[3] = s.range;
@@ -47,7 +47,7 @@ inline meter::TMeterReply statusReply(const Status& s, std::uint8_t sequence) {
     r[16] = s.minute;
     r[17] = s.hour;
     r[30] = sequence;
-    r[31] = meter::ETX;
+    r[31] = protocol::ETX;
     return r;
 }
 
@@ -66,13 +66,13 @@ protected:
     void SetUp() override {
         documents = dir.filePath("Documents");
         setMessageSink([this](const QString& text) { messages.push_back(text); });
-        link.responder = [this](const meter::TMeterCommand& frame) {
-            meter::TMeterReply reply{};
-            if (frame[1] == meter::cmdIdentify) {
+        link.responder = [this](const protocol::TMeterCommand& frame) {
+            protocol::TMeterReply reply{};
+            if (frame[1] == protocol::cmdIdentify) {
                 reply[23] = '7';
                 reply[24] = '6';
                 reply[25] = '4';
-            } else if (frame[1] == meter::cmdStatus) {
+            } else if (frame[1] == protocol::cmdStatus) {
                 reply = statusReply(meterStatus, frame[5]);
             }
             return reply;

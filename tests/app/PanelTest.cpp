@@ -5,11 +5,12 @@
 #include <QTest>
 #include <QTimer>
 
-#include "ClickLabel.h"
+#include "app/ClickLabel.h"
 #include "MainFixture.h"
 
 using namespace qm764::app::testing;
 using namespace qm764::meter;
+using namespace qm764::protocol;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "Slider2.h"
+#include "controls/Slider2.h"
 
 #include <QApplication>
 #include <QImage>

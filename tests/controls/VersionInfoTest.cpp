@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "VersionInfo.h"
+#include "controls/VersionInfo.h"
 
 namespace {
 

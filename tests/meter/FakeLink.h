@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "MeterProtocol.h"
-#include "Vdlnk.h"
+#include "platform/protocol/MeterProtocol.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 namespace qm764::meter::testing {
+
+using namespace qm764::protocol;
 
 enum class Op { Close, Flush, GetSerial, Open, Read, SetTimeouts, Write, WriteBlock };
 

@@ -1,4 +1,4 @@
-#include "MeterTransactions.h"
+#include "meter/MeterTransactions.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 
 namespace qm764::meter {
 namespace {
+
+using namespace protocol;
 
 using testing::FakeLink;
 using testing::Op;

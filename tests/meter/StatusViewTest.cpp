@@ -1,9 +1,11 @@
-#include "StatusView.h"
+#include "meter/StatusView.h"
 
 #include <gtest/gtest.h>
 
 namespace qm764::meter {
 namespace {
+
+using namespace protocol;
 
 struct Fields {
     std::uint8_t flags = 0, memory = 0, range = 0x11, code = 0;

@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <random>
 
-#include "ChartSetup.h"
-#include "GraphTextForms.h"
-#include "NoLink.h"
-#include "PESGraph.h"
-#include "Slider2.h"
-#include "UGraph.h"
-#include "Vdlnk.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "app/graph/GraphTextForms.h"
+#include "app/NoLink.h"
+#include "platform/chart/PESGraph.h"
+#include "controls/Slider2.h"
+#include "app/graph/UGraph.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764;
 

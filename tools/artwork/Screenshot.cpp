@@ -8,9 +8,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "NoLink.h"
-#include "UMain.h"
-#include "Vdlnk.h"
+#include "app/NoLink.h"
+#include "app/UMain.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764;
 

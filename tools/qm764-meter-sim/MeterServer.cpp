@@ -12,9 +12,9 @@
 
 namespace qm764::tools {
 
-using vdlnk::Block;
-using vdlnk::Delivery;
-using vdlnk::Frame;
+using simmeter::Block;
+using simmeter::Delivery;
+using simmeter::Frame;
 
 bool MeterServer::listen(std::uint16_t port, std::string* error) {
     listener_.reset(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -95,11 +95,11 @@ void MeterServer::receive() {
 }
 
 void MeterServer::handle(const std::vector<std::uint8_t>& message) {
-    if (message.size() == vdlnk::FrameSize) {
+    if (message.size() == protocol::kFrameSize) {
         Frame frame;
         std::copy(message.begin(), message.end(), frame.begin());
         answer(meter_.respond(frame));
-    } else if (message.size() == vdlnk::ReplySize) {
+    } else if (message.size() == protocol::kReplySize) {
         Block block;
         std::copy(message.begin(), message.end(), block.begin());
         meter_.receiveBlock(block);
@@ -112,14 +112,14 @@ void MeterServer::handle(const std::vector<std::uint8_t>& message) {
     // Anything else is not for this meter and is ignored.
 }
 
-void MeterServer::answer(const vdlnk::SimResponse& response) {
+void MeterServer::answer(const simmeter::SimResponse& response) {
     Outgoing out{Clock::now() + std::chrono::milliseconds(response.delayMs), {}};
     if (response.delivery == Delivery::CutOff) {
         // Half a reply, then the line goes dead.
         if (response.reply) {
-            out.bytes.push_back(vdlnk::ReplySize);
+            out.bytes.push_back(protocol::kReplySize);
             out.bytes.insert(out.bytes.end(), response.reply->begin(),
-                             response.reply->begin() + vdlnk::ReplySize / 2);
+                             response.reply->begin() + protocol::kReplySize / 2);
         }
         out.hangUp = true;
     } else if (!response.reply) {
@@ -127,7 +127,7 @@ void MeterServer::answer(const vdlnk::SimResponse& response) {
     } else if (response.delivery == Delivery::Empty) {
         out.bytes = {0};
     } else {
-        const int size = response.delivery == Delivery::Short ? vdlnk::ReplySize - 1 : vdlnk::ReplySize;
+        const int size = response.delivery == Delivery::Short ? protocol::kReplySize - 1 : protocol::kReplySize;
         out.bytes = vdlnk::tcp::frameMessage(response.reply->data(), size);
     }
     outgoing_.push_back(std::move(out));

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "SimulatedMeter.h"
-#include "TcpFraming.h"
+#include "platform/simmeter/SimulatedMeter.h"
+#include "platform/vdlnk/TcpFraming.h"
 
 namespace qm764::tools {
 
 class MeterServer {
 public:
-    explicit MeterServer(vdlnk::SimulatedMeter& meter) : meter_(meter) {}
+    explicit MeterServer(simmeter::SimulatedMeter& meter) : meter_(meter) {}
 
     // Binds and listens; port 0 picks a free one. False with the reason in *error.
     bool listen(std::uint16_t port, std::string* error);
@@ -34,12 +34,12 @@ private:
     void accept();
     void receive();
     void handle(const std::vector<std::uint8_t>& message);
-    void answer(const vdlnk::SimResponse& response);
+    void answer(const simmeter::SimResponse& response);
     void sendDue();
     void hangUp();
     int pollTimeoutMs() const;
 
-    vdlnk::SimulatedMeter& meter_;
+    simmeter::SimulatedMeter& meter_;
     vdlnk::tcp::UniqueFd listener_;
     vdlnk::tcp::UniqueFd client_;
     std::uint16_t port_ = 0;

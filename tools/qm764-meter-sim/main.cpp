@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "MeterServer.h"
-#include "SimulatedMeter.h"
+#include "platform/simmeter/SimulatedMeter.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     int port = 0, seed = 764;
-    qm764::vdlnk::SimFaults faults;
+    qm764::simmeter::SimFaults faults;
     if (!readInt(parser, "port", 0, 65535, port) || !readInt(parser, "seed", 0, 0x7FFFFFFF, seed) ||
         !readInt(parser, "late-reply", 0, 600000, faults.lateReplyMs) ||
         !readInt(parser, "disconnect-after", 0, 0x7FFFFFFF, faults.disconnectAfter)) {
@@ -61,9 +61,9 @@ int main(int argc, char* argv[]) {
     if (parser.isSet("bad-length")) {
         const QString kind = parser.value("bad-length");
         if (kind == "empty") {
-            faults.framing = qm764::vdlnk::Delivery::Empty;
+            faults.framing = qm764::simmeter::Delivery::Empty;
         } else if (kind == "short") {
-            faults.framing = qm764::vdlnk::Delivery::Short;
+            faults.framing = qm764::simmeter::Delivery::Short;
         } else {
             std::fprintf(stderr, "qm764-meter-sim: --bad-length is empty or short\n");
             return 2;
@@ -71,7 +71,7 @@ int main(int argc, char* argv[]) {
     }
 
     std::signal(SIGPIPE, SIG_IGN);
-    qm764::vdlnk::SimulatedMeter meter({}, static_cast<std::uint32_t>(seed));
+    qm764::simmeter::SimulatedMeter meter({}, static_cast<std::uint32_t>(seed));
     meter.faults() = faults;
     qm764::tools::MeterServer server(meter);
     std::string error;

@@ -1,4 +1,4 @@
-#include "GraphTextForms.h"
+#include "app/graph/GraphTextForms.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

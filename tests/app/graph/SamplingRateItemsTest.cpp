@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "GraphTextForms.h"
-#include "SamplingRateItems.h"
+#include "app/graph/GraphTextForms.h"
+#include "app/graph/SamplingRateItems.h"
 
 using namespace qm764::graph;
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <QtEndian>
 
-#include "ChartBlock.h"
-#include "PEEntryPoints.h"
-#include "PESGraph.h"
+#include "platform/chart/ChartBlock.h"
+#include "platform/chart/PEEntryPoints.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace pe;
 

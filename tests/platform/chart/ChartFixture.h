@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <QImage>
 
-#include "PESGraph.h"
+#include "platform/chart/PESGraph.h"
 
 class ChartFixture : public ::testing::Test {
 protected:

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 
-#include "OleDateTicker.h"
+#include "platform/chart/OleDateTicker.h"
 
 using namespace pe;
 

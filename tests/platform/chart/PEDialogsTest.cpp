@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "ChartFixture.h"
-#include "PECustomizeDialog.h"
-#include "PEEntryPoints.h"
+#include "platform/chart/PECustomizeDialog.h"
+#include "platform/chart/PEEntryPoints.h"
 
 using namespace pe;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <array>
 
-#include "PEEntryPoints.h"
-#include "PESGraph.h"
+#include "platform/chart/PEEntryPoints.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace pe;
 

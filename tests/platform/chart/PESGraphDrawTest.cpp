@@ -2,7 +2,7 @@
 #include <qcustomplot.h>
 
 #include "ChartFixture.h"
-#include "PEEntryPoints.h"
+#include "platform/chart/PEEntryPoints.h"
 
 using namespace pe;
 

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "ChartFixture.h"
-#include "PEEntryPoints.h"
+#include "platform/chart/PEEntryPoints.h"
 
 using namespace pe;
 

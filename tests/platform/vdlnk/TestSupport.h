@@ -5,14 +5,18 @@
 
 #include <memory>
 
-#include "MeterCodes.h"
-#include "SimulatedMeter.h"
+#include "platform/protocol/MeterProtocol.h"
+#include "platform/simmeter/SimulatedMeter.h"
 
 namespace qm764::vdlnk::test {
 
+using Frame = protocol::TMeterCommand;
+using Block = protocol::TMeterReply;
+using simmeter::SimulatedMeter;
+
 inline Frame frame(std::uint8_t code, std::uint8_t p1 = 0, std::uint8_t p2 = 0, std::uint8_t p3 = 0,
                    std::uint8_t p4 = 0) {
-    return {codes::STX, code, p1, p2, p3, p4, codes::ETX};
+    return {protocol::STX, code, p1, p2, p3, p4, protocol::ETX};
 }
 
 // A clock the test moves by hand.

@@ -3,7 +3,7 @@
 #include <cfenv>
 #include <cmath>
 
-#include "FloatPolicy.h"
+#include "platform/win/FloatPolicy.h"
 
 using qm764::win::FloatErrorPolicy;
 

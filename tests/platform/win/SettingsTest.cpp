@@ -2,7 +2,7 @@
 
 #include <QTemporaryDir>
 
-#include "Settings.h"
+#include "platform/win/Settings.h"
 
 using qm764::win::SettingsStore;
 

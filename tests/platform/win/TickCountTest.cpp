@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TickCount.h"
+#include "platform/win/TickCount.h"
 
 using qm764::win::ticksExceeded;
 

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "UserFolder.h"
+#include "platform/win/UserFolder.h"
 
 using namespace qm764::win;
 

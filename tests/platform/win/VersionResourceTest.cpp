@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "VersionBlock.h"
-#include "VersionResource.h"
+#include "platform/win/VersionBlock.h"
+#include "platform/win/VersionResource.h"
 
 using namespace qm764::win;
 

@@ -1,8 +1,8 @@
-#include "RoomNoise.h"
+#include "platform/simmeter/RoomNoise.h"
 
 #include <cmath>
 
-namespace qm764::vdlnk {
+namespace qm764::simmeter {
 
 namespace {
 
@@ -66,4 +66,4 @@ double RoomNoise::eventLevel() {
     return event_.peak - shape + event_.jitter * gauss_(rng_);
 }
 
-}  // namespace qm764::vdlnk
+}  // namespace qm764::simmeter

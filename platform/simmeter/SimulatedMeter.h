@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "LoggerMemory.h"
-#include "MeterCodes.h"
-#include "RoomNoise.h"
+#include "platform/simmeter/LoggerMemory.h"
+#include "platform/protocol/MeterProtocol.h"
+#include "platform/simmeter/RoomNoise.h"
 
-namespace qm764::vdlnk {
+namespace qm764::simmeter {
+
+using Frame = protocol::TMeterCommand;
+using Block = protocol::TMeterReply;
 
 // How an answer travels back; the transport turns the broken kinds into failed reads.
 enum class Delivery {
@@ -98,7 +101,7 @@ private:
     qint64 clockOffsetMs_ = 0;
     qint64 meterMs_ = 0;  // time the meter has lived through, in whole steps
     double power_ = 0;    // time-weighted sound power
-    std::uint8_t rangeCode_ = codes::Range30To130;
+    std::uint8_t rangeCode_ = protocol::kRange30To130;
     bool aWeighting_ = true;
     bool fast_ = true;
     HoldMode hold_ = HoldMode::Off;
@@ -115,4 +118,4 @@ private:
     std::string serial_;
 };
 
-}  // namespace qm764::vdlnk
+}  // namespace qm764::simmeter

@@ -1,8 +1,8 @@
-#include "LoggerMemory.h"
+#include "platform/simmeter/LoggerMemory.h"
 
 #include <algorithm>
 
-namespace qm764::vdlnk {
+namespace qm764::simmeter {
 
 namespace {
 
@@ -97,4 +97,4 @@ std::vector<std::uint8_t> LoggerMemory::image() const {
     return image;
 }
 
-}  // namespace qm764::vdlnk
+}  // namespace qm764::simmeter

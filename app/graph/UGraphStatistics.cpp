@@ -7,10 +7,10 @@
 #include <QLayout>
 #include <QLineEdit>
 
-#include "ChartSetup.h"
-#include "PESGraph.h"
-#include "Slider2.h"
-#include "UGraph.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "platform/chart/PESGraph.h"
+#include "controls/Slider2.h"
+#include "app/graph/UGraph.h"
 
 using namespace qm764;
 using namespace qm764::graph;

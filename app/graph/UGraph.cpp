@@ -1,5 +1,5 @@
 // The graph window's layout.
-#include "UGraph.h"
+#include "app/graph/UGraph.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -19,9 +19,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "Artwork.h"
-#include "PESGraph.h"
-#include "Slider2.h"
+#include "app/Artwork.h"
+#include "platform/chart/PESGraph.h"
+#include "controls/Slider2.h"
 
 using namespace qm764;
 

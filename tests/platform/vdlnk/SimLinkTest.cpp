@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "SimLink.h"
+#include "platform/vdlnk/SimLink.h"
 #include "TestSupport.h"
 
 namespace qm764::vdlnk {
 namespace {
 
+using test::Block;
+using test::Frame;
 using test::frame;
 
 class SimLinkTest : public testing::Test {
@@ -25,7 +27,7 @@ protected:
     }
 
     test::ManualClock clock;
-    std::shared_ptr<SimulatedMeter> meter = std::make_shared<SimulatedMeter>(clock.function());
+    std::shared_ptr<simmeter::SimulatedMeter> meter = std::make_shared<simmeter::SimulatedMeter>(clock.function());
     SimLink link{meter};
     Block reply{};
 };
@@ -81,11 +83,11 @@ TEST_F(SimLinkTest, WithoutFlushAStaleReplyIsReadFirst) {
 }
 
 TEST_F(SimLinkTest, BrokenMessagesFailTheRead) {
-    for (Delivery broken : {Delivery::Empty, Delivery::Short}) {
+    for (simmeter::Delivery broken : {simmeter::Delivery::Empty, simmeter::Delivery::Short}) {
         meter->faults().framing = broken;
         EXPECT_NE(poll(1), 0);
     }
-    meter->faults().framing = Delivery::Whole;
+    meter->faults().framing = simmeter::Delivery::Whole;
     EXPECT_EQ(poll(2), 0);
 }
 

@@ -1,4 +1,4 @@
-#include "GraphStatistics.h"
+#include "app/graph/SeriesStatistics.h"
 
 #include <algorithm>
 #include <cmath>

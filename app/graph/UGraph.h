@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "GraphStatistics.h"
-#include "UMain.h"
+#include "app/graph/SeriesStatistics.h"
+#include "app/UMain.h"
 
 class PESGraph;
 class QAction;

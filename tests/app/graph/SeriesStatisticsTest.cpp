@@ -1,4 +1,4 @@
-#include "GraphStatistics.h"
+#include "app/graph/SeriesStatistics.h"
 #include "QtPrinters.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "HidLink.h"
-#include "SimLink.h"
-#include "TcpLink.h"
-#include "Vdlnk.h"
+#include "platform/vdlnk/HidLink.h"
+#include "platform/vdlnk/SimLink.h"
+#include "platform/vdlnk/TcpLink.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 namespace qm764::vdlnk {
 namespace {
@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(Arguments, ChooseConnection,
 
 TEST(CurrentLink, FreeFunctionsReachTheInstalledBackend) {
     auto sim = std::make_unique<SimLink>();
-    SimulatedMeter* meter = &sim->meter();
+    simmeter::SimulatedMeter* meter = &sim->meter();
     installLink(std::move(sim));
     EXPECT_EQ(&dynamic_cast<SimLink&>(currentLink()).meter(), meter);
     ASSERT_EQ(VdlnkOpen(MeterVendorId, MeterProductId), 0);

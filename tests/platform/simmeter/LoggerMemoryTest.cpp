@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "LoggerMemory.h"
+#include "platform/simmeter/LoggerMemory.h"
 
-namespace qm764::vdlnk {
+namespace qm764::simmeter {
 namespace {
+
 
 LoggedSet smallSet() {
     LoggedSet set;
@@ -70,4 +71,4 @@ TEST(LoggerMemory, ASetWithoutSamplesIsNotKept) {
 }
 
 }  // namespace
-}  // namespace qm764::vdlnk
+}  // namespace qm764::simmeter

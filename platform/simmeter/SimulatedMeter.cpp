@@ -1,9 +1,11 @@
-#include "SimulatedMeter.h"
+#include "platform/simmeter/SimulatedMeter.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace qm764::vdlnk {
+namespace qm764::simmeter {
+
+using namespace protocol;
 
 namespace {
 
@@ -12,8 +14,8 @@ constexpr qint64 MaxCatchUpMs = 24LL * 3600 * 1000;
 
 Block emptyBlock() {
     Block b{};
-    b[0] = codes::STX;
-    b[31] = codes::ETX;
+    b[0] = STX;
+    b[31] = ETX;
     return b;
 }
 
@@ -35,10 +37,10 @@ SimulatedMeter::SimulatedMeter(Clock clock, std::uint32_t seed)
     lastWall_ = clock_();
     power_ = std::pow(10.0, room_.step() / 10);
     config_.fill(0x00);
-    config_[codes::ConfigInterval] = 2;
-    config_[codes::ConfigCal94] = 0x03;  // +0.3 dB
-    config_[codes::ConfigCal70] = 0x46;  // 70.10 dB in 1/256
-    config_[codes::ConfigCal70 + 1] = 0x1A;
+    config_[address::kInterval] = 2;
+    config_[address::kCal94] = 0x03;  // +0.3 dB
+    config_[address::kCal70] = 0x46;  // 70.10 dB in 1/256
+    config_[address::kCal70 + 1] = 0x1A;
     serial_ = "SIM764-" + std::to_string(100000 + seed % 900000);
     fillHistory(seed + 1);
 }
@@ -53,9 +55,9 @@ std::uint8_t SimulatedMeter::configByte(std::uint32_t address) const {
 
 int SimulatedMeter::rangeLow() const {
     switch (rangeCode_) {
-        case codes::Range50To110:
+        case kRange50To110:
             return 500;
-        case codes::Range70To130:
+        case kRange70To130:
             return 700;
         default:
             return 300;
@@ -64,9 +66,9 @@ int SimulatedMeter::rangeLow() const {
 
 int SimulatedMeter::rangeHigh() const {
     switch (rangeCode_) {
-        case codes::Range30To90:
+        case kRange30To90:
             return 900;
-        case codes::Range50To110:
+        case kRange50To110:
             return 1100;
         default:
             return 1300;
@@ -80,9 +82,9 @@ std::uint16_t SimulatedMeter::levelTenths() const {
 
 std::uint8_t SimulatedMeter::modeByte() const {
     int range = 3;
-    if (rangeCode_ == codes::Range30To90) range = 0;
-    if (rangeCode_ == codes::Range50To110) range = 1;
-    if (rangeCode_ == codes::Range70To130) range = 2;
+    if (rangeCode_ == kRange30To90) range = 0;
+    if (rangeCode_ == kRange50To110) range = 1;
+    if (rangeCode_ == kRange70To130) range = 2;
     return static_cast<std::uint8_t>((fast_ ? 1 : 0) | (aWeighting_ ? 2 : 0) | (range << 2));
 }
 
@@ -169,68 +171,67 @@ SimResponse SimulatedMeter::respond(const Frame& frame) {
 }
 
 std::optional<Block> SimulatedMeter::handle(const Frame& frame) {
-    if (frame == codes::Erase) {
+    if (frame == EraseCommand) {
         logger_.erase();
         dump_.reset();
         return echoOf(frame);
     }
-    if (frame[0] != codes::STX || frame[6] != codes::ETX) return std::nullopt;
+    if (frame[0] != STX || frame[6] != ETX) return std::nullopt;
     // Anything but the clock block's own command cancels a pending clock setting.
     awaitingClockBlock_ = false;
-    const std::uint32_t address = (frame[2] << 16) | (frame[3] << 8) | frame[4];
-    switch (frame[1]) {
-        case codes::Identify: {
+    const std::uint32_t address =
+        (frame[frame::kParam1] << 16) | (frame[frame::kParam2] << 8) | frame[frame::kParam3];
+    switch (frame[frame::kCode]) {
+        case cmdIdentify: {
             Block b = emptyBlock();
-            b[23] = '7';
-            b[24] = '6';
-            b[25] = '4';
+            std::copy(identify::kModelDigits.begin(), identify::kModelDigits.end(), b.begin() + identify::kModel);
             return b;
         }
-        case codes::Status:
-            return statusReply(frame[5]);
-        case codes::Abort:
+        case cmdStatus:
+            return statusReply(frame[frame::kParam4]);
+        case cmdAbort:
             dump_.reset();
             return std::nullopt;
-        case codes::DumpStart: {
+        case cmdDumpStart: {
             dump_ = logger_.image();
-            dumpAt_ = ReplySize;
+            dumpAt_ = kReplySize;
             Block b;
-            std::copy_n(dump_->begin(), ReplySize, b.begin());
+            std::copy_n(dump_->begin(), kReplySize, b.begin());
             return b;
         }
-        case codes::DumpNext: {
+        case cmdDumpNext: {
             if (!dump_) return std::nullopt;
             Block b;
             b.fill(LoggerMemory::Erased);
-            if (dumpAt_ + ReplySize <= dump_->size()) {
-                std::copy_n(dump_->begin() + static_cast<long>(dumpAt_), ReplySize, b.begin());
+            if (dumpAt_ + kReplySize <= dump_->size()) {
+                std::copy_n(dump_->begin() + static_cast<long>(dumpAt_), kReplySize, b.begin());
             }
-            dumpAt_ += ReplySize;
+            dumpAt_ += kReplySize;
             return b;
         }
-        case codes::DumpEnd:
+        case cmdDumpEnd:
             dump_.reset();
             return std::nullopt;
-        case codes::KeyRec:
-        case codes::KeyLevel:
-        case codes::KeyMaxMin:
-        case codes::KeyMaxMinCancel:
-        case codes::KeyAC:
-        case codes::KeyFastSlow:
-            pressKey(frame[1]);
+        case cmdKeyRec:
+        case cmdKeyLevel:
+        case cmdKeyMaxMin:
+        case cmdKeyMaxMinCancel:
+        case cmdKeyAC:
+        case cmdKeyFastSlow:
+            pressKey(frame[frame::kCode]);
             return std::nullopt;
-        case codes::SetTime:
-            awaitingClockBlock_ = frame[2] == 'c';
+        case cmdSetTime:
+            awaitingClockBlock_ = frame[frame::kParam1] == kSetTimeClock;
             return std::nullopt;
-        case codes::WriteConfig:
-            if (address < ConfigSize) config_[address] = frame[5];
+        case cmdWriteEeprom:
+            if (address < ConfigSize) config_[address] = frame[frame::kParam4];
             return echoOf(frame);
-        case codes::ReadConfig: {
+        case cmdReadEeprom: {
             Block b = echoOf(frame);
-            b[6] = configByte(address);
+            b[config::kData] = configByte(address);
             return b;
         }
-        case codes::ReadInfo:
+        case cmdReadInfo:
             return infoReply();
         default:
             return std::nullopt;
@@ -241,64 +242,64 @@ Block SimulatedMeter::statusReply(std::uint8_t sequence) const {
     Block b = emptyBlock();
     const long raw = std::lround(100.0 * std::log10(std::max(power_, 1e-12)));
     std::uint8_t mode = 0;
-    if (logger_.recording()) mode |= codes::BitRec;
-    if (hold_ != HoldMode::Off) mode |= codes::BitHold;
-    if (aWeighting_) mode |= codes::BitAWeighting;
-    if (fast_) mode |= codes::BitFast;
-    if (raw < rangeLow()) mode |= codes::BitUnder;
-    if (raw > rangeHigh()) mode |= codes::BitOver;
-    b[1] = mode;
-    b[2] = logger_.full() ? codes::BitFull : 0;
-    b[3] = rangeCode_;
+    if (logger_.recording()) mode |= status::kBitRec;
+    if (hold_ != HoldMode::Off) mode |= status::kBitHold;
+    if (aWeighting_) mode |= status::kBitAWeighting;
+    if (fast_) mode |= status::kBitFast;
+    if (raw < rangeLow()) mode |= status::kBitUnder;
+    if (raw > rangeHigh()) mode |= status::kBitOver;
+    b[status::kFlags] = mode;
+    b[status::kMemory] = logger_.full() ? status::kBitFull : 0;
+    b[status::kRange] = rangeCode_;
     switch (hold_) {
         case HoldMode::Max:
-            b[4] = codes::HoldMax;
+            b[status::kMaxMinCode] = kHoldMax;
             break;
         case HoldMode::Min:
-            b[4] = codes::HoldMin;
+            b[status::kMaxMinCode] = kHoldMin;
             break;
         case HoldMode::Blink:
-            b[4] = codes::HoldBlink;
+            b[status::kMaxMinCode] = kHoldBlink;
             break;
         case HoldMode::Off:
-            b[4] = 0x00;
+            b[status::kMaxMinCode] = 0x00;
             break;
     }
-    putU16(b, 5, levelTenths());
-    putU16(b, 11, heldMax_);
-    putU16(b, 13, heldMin_);
+    putU16(b, status::kLevel, levelTenths());
+    putU16(b, status::kMaxLevel, heldMax_);
+    putU16(b, status::kMinLevel, heldMin_);
     const QDateTime t = meterTime();
-    b[15] = faults_.clockSecond5A ? 0x5A : toBcd(t.time().second());
-    b[16] = toBcd(t.time().minute());
-    b[17] = toBcd(t.time().hour());
-    b[19] = toBcd(t.date().month());
-    b[20] = toBcd(t.date().day());
-    b[21] = toBcd(t.date().year() % 100);
-    b[30] = faults_.wrongSequence ? static_cast<std::uint8_t>(sequence + 1) : sequence;
+    b[status::kSecond] = faults_.clockSecond5A ? status::kClockSkip : toBcd(t.time().second());
+    b[status::kMinute] = toBcd(t.time().minute());
+    b[status::kHour] = toBcd(t.time().hour());
+    b[status::kMonth] = toBcd(t.date().month());
+    b[status::kDay] = toBcd(t.date().day());
+    b[status::kYear] = toBcd(t.date().year() % 100);
+    b[status::kSequence] = faults_.wrongSequence ? static_cast<std::uint8_t>(sequence + 1) : sequence;
     return b;
 }
 
 Block SimulatedMeter::infoReply() const {
     Block b{};
-    b[0] = codes::STX;
-    b[1] = codes::ReadInfo;
-    putU16(b, 9, static_cast<std::uint16_t>(logger_.setCount()));
+    b[0] = STX;
+    b[frame::kCode] = cmdReadInfo;
+    putU16(b, info::kDataSets, static_cast<std::uint16_t>(logger_.setCount()));
     const int end = logger_.endAddress();
-    b[11] = static_cast<std::uint8_t>(end >> 16);
-    b[12] = static_cast<std::uint8_t>(end >> 8);
-    b[13] = static_cast<std::uint8_t>(end);
-    b[15] = config_[codes::ConfigInterval];
-    b[18] = config_[codes::ConfigCal94];
-    b[19] = config_[codes::ConfigCal70];
-    b[20] = config_[codes::ConfigCal70 + 1];
+    b[info::kEndAddress] = static_cast<std::uint8_t>(end >> 16);
+    b[info::kEndAddress + 1] = static_cast<std::uint8_t>(end >> 8);
+    b[info::kEndAddress + 2] = static_cast<std::uint8_t>(end);
+    b[info::kInterval] = config_[address::kInterval];
+    b[info::kCal94] = config_[address::kCal94];
+    b[info::kCal70] = config_[address::kCal70];
+    b[info::kCal70 + 1] = config_[address::kCal70 + 1];
     const QDateTime t = meterTime();
-    b[25] = toBcd(t.date().year() % 100);
-    b[26] = toBcd(t.date().month());
-    b[27] = toBcd(t.date().day());
-    b[28] = toBcd(t.time().hour());
-    b[29] = toBcd(t.time().minute());
-    b[30] = toBcd(t.time().second());
-    b[31] = FirmwareVersion;
+    b[info::kYear] = toBcd(t.date().year() % 100);
+    b[info::kMonth] = toBcd(t.date().month());
+    b[info::kDay] = toBcd(t.date().day());
+    b[info::kHour] = toBcd(t.time().hour());
+    b[info::kMinute] = toBcd(t.time().minute());
+    b[info::kSecond] = toBcd(t.time().second());
+    b[info::kFirmware] = FirmwareVersion;
     return b;
 }
 
@@ -306,15 +307,15 @@ void SimulatedMeter::pressKey(std::uint8_t key) {
     // While recording the meter locks what a data set records (weighting, response, range).
     const bool locked = logger_.recording();
     switch (key) {
-        case codes::KeyRec:
+        case cmdKeyRec:
             toggleRecording();
             break;
-        case codes::KeyLevel:
+        case cmdKeyLevel:
             if (locked) break;
-            rangeCode_ = rangeCode_ == codes::Range30To130 ? codes::Range30To90
+            rangeCode_ = rangeCode_ == kRange30To130 ? kRange30To90
                                                            : static_cast<std::uint8_t>(rangeCode_ << 1);
             break;
-        case codes::KeyMaxMin:
+        case cmdKeyMaxMin:
             switch (hold_) {
                 case HoldMode::Off:
                     heldMax_ = heldMin_ = levelTenths();
@@ -331,13 +332,13 @@ void SimulatedMeter::pressKey(std::uint8_t key) {
                     break;
             }
             break;
-        case codes::KeyMaxMinCancel:
+        case cmdKeyMaxMinCancel:
             hold_ = HoldMode::Off;
             break;
-        case codes::KeyAC:
+        case cmdKeyAC:
             if (!locked) aWeighting_ = !aWeighting_;
             break;
-        case codes::KeyFastSlow:
+        case cmdKeyFastSlow:
             if (!locked) fast_ = !fast_;
             break;
         default:
@@ -352,7 +353,7 @@ void SimulatedMeter::toggleRecording() {
     }
     LoggedSet header;
     header.start = startStamp();
-    header.interval = config_[codes::ConfigInterval];
+    header.interval = config_[address::kInterval];
     header.mode = modeByte();
     // An interval of 0 is stored as set; the meter still samples once a second.
     samplePeriodMs_ = std::max<int>(1, header.interval) * 1000;
@@ -364,8 +365,10 @@ void SimulatedMeter::toggleRecording() {
 void SimulatedMeter::receiveBlock(const Block& block) {
     if (!awaitingClockBlock_) return;
     awaitingClockBlock_ = false;
-    const int second = fromBcd(block[0]), minute = fromBcd(block[1]), hour = fromBcd(block[2]);
-    const int day = fromBcd(block[3]), month = fromBcd(block[4]), year = fromBcd(block[6]);
+    const int second = fromBcd(block[clockblock::kSecond]), minute = fromBcd(block[clockblock::kMinute]),
+              hour = fromBcd(block[clockblock::kHour]);
+    const int day = fromBcd(block[clockblock::kDay]), month = fromBcd(block[clockblock::kMonth]),
+              year = fromBcd(block[clockblock::kYear]);
     const QDate date(2000 + year, month, day);
     const QTime time(hour, minute, second);
     // A block the meter cannot read leaves its clock alone.
@@ -373,4 +376,4 @@ void SimulatedMeter::receiveBlock(const Block& block) {
     clockOffsetMs_ = clock_().msecsTo(QDateTime(date, time));
 }
 
-}  // namespace qm764::vdlnk
+}  // namespace qm764::simmeter

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-namespace qm764::vdlnk {
+namespace qm764::simmeter {
 
 class RoomNoise {
 public:
@@ -37,4 +37,4 @@ private:
     Event event_;
 };
 
-}  // namespace qm764::vdlnk
+}  // namespace qm764::simmeter

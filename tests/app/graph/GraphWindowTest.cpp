@@ -18,14 +18,14 @@
 #include <QToolButton>
 #include <deque>
 
-#include "Artwork.h"
-#include "ChartSetup.h"
-#include "GraphStatistics.h"
-#include "GraphTextForms.h"
+#include "app/Artwork.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "app/graph/SeriesStatistics.h"
+#include "app/graph/GraphTextForms.h"
 #include "MainFixture.h"
-#include "PESGraph.h"
-#include "Slider2.h"
-#include "UGraph.h"
+#include "platform/chart/PESGraph.h"
+#include "controls/Slider2.h"
+#include "app/graph/UGraph.h"
 
 using namespace qm764::app::testing;
 using qm764::app::TAnswer;

@@ -9,11 +9,13 @@
 
 #include "TestSupport.h"
 
-namespace qm764::vdlnk {
+namespace qm764::simmeter {
 namespace {
 
-using test::frame;
-using test::ManualClock;
+using namespace protocol;
+
+using vdlnk::test::frame;
+using vdlnk::test::ManualClock;
 
 // Yesterday's three recordings of a fresh meter: 120, 90 and 60 samples.
 constexpr int FreshEndAddress = 256 + (18 + 240) + (18 + 180) + (18 + 120) - 1;
@@ -28,7 +30,7 @@ int u24(const Block& b, int at) {
 class SimulatedMeterTest : public testing::Test {
 protected:
     std::optional<Block> send(const Frame& f) { return meter.respond(f).reply; }
-    Block status(std::uint8_t sequence = 1) { return send(frame(codes::Status, 0, 0, 0, sequence)).value(); }
+    Block status(std::uint8_t sequence = 1) { return send(frame(protocol::cmdStatus, 0, 0, 0, sequence)).value(); }
     void press(std::uint8_t key) { EXPECT_FALSE(send(frame(key))); }
 
     ManualClock clock;
@@ -64,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(b[0], 0x02);
                       EXPECT_EQ(b[31], 0x03);
                       EXPECT_EQ(b[30], 0xC8);
-                      EXPECT_EQ(b[1], codes::BitAWeighting | codes::BitFast | (b[1] & 0xC0));
-                      EXPECT_EQ(b[3], codes::Range30To130);
+                      EXPECT_EQ(b[1], protocol::status::kBitAWeighting | protocol::status::kBitFast | (b[1] & 0xC0));
+                      EXPECT_EQ(b[3], protocol::kRange30To130);
                       EXPECT_EQ(b[4], 0x00);
                       EXPECT_GE(u16(b, 5), 300);
                       EXPECT_LE(u16(b, 5), 1300);
@@ -85,9 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"KeyMaxMin", frame('M'), {}}, ReplyCase{"KeyCancel", frame('N'), {}},
         ReplyCase{"KeyAC", frame('C'), {}}, ReplyCase{"KeyFastSlow", frame('F'), {}},
         ReplyCase{"SetTime", frame('t', 'c'), {}},
-        ReplyCase{"Erase", codes::Erase,
+        ReplyCase{"Erase", protocol::EraseCommand,
                   [](const Block& b) {
-                      EXPECT_TRUE(std::equal(codes::Erase.begin(), codes::Erase.end(), b.begin()));
+                      EXPECT_TRUE(std::equal(protocol::EraseCommand.begin(), protocol::EraseCommand.end(), b.begin()));
                   }},
         ReplyCase{"WriteConfig", frame('W', 0x00, 0x03, 0xE8, 0x42),
                   [](const Block& b) {
@@ -173,7 +175,7 @@ TEST_F(SimulatedMeterTest, FreshMemoryHoldsYesterdaysRecordings) {
 }
 
 TEST_F(SimulatedMeterTest, EraseEmptiesTheMemory) {
-    ASSERT_TRUE(send(codes::Erase));
+    ASSERT_TRUE(send(protocol::EraseCommand));
     const auto image = download(meter);
     EXPECT_EQ(image.size(), 256u);
     EXPECT_EQ(image[9] * 256 + image[10], 0);
@@ -203,16 +205,16 @@ class Recording : public SimulatedMeterTest, public testing::WithParamInterface<
 TEST_P(Recording, RecIntoANewDataSetAtTheConfiguredInterval) {
     const RecordingCase& c = GetParam();
     ASSERT_TRUE(send(frame('W', 0, 0, 0x0F, static_cast<std::uint8_t>(c.interval))));
-    press(codes::KeyLevel);  // 30-90
-    press(codes::KeyFastSlow);
+    press(protocol::cmdKeyLevel);  // 30-90
+    press(protocol::cmdKeyFastSlow);
     clock.advanceMs(250);
-    press(codes::KeyRec);
-    EXPECT_TRUE(status()[1] & codes::BitRec);
-    press(codes::KeyAC);  // locked while recording
+    press(protocol::cmdKeyRec);
+    EXPECT_TRUE(status()[1] & protocol::status::kBitRec);
+    press(protocol::cmdKeyAC);  // locked while recording
     clock.advanceMs(c.seconds * 1000);
-    press(codes::KeyRec);
-    EXPECT_FALSE(status()[1] & codes::BitRec);
-    EXPECT_TRUE(status()[1] & codes::BitAWeighting);
+    press(protocol::cmdKeyRec);
+    EXPECT_FALSE(status()[1] & protocol::status::kBitRec);
+    EXPECT_TRUE(status()[1] & protocol::status::kBitAWeighting);
 
     const auto sets = walk(download(meter));
     ASSERT_EQ(sets.size(), 4u);
@@ -236,30 +238,30 @@ INSTANTIATE_TEST_SUITE_P(Intervals, Recording,
 TEST_F(SimulatedMeterTest, KeysChangeWhatTheStatusReports) {
     std::vector<int> ranges;
     for (int i = 0; i < 4; ++i) {
-        press(codes::KeyLevel);
+        press(protocol::cmdKeyLevel);
         ranges.push_back(status()[3]);
     }
     EXPECT_EQ(ranges, (std::vector<int>{0x11, 0x22, 0x44, 0x88}));
 
-    press(codes::KeyAC);
-    press(codes::KeyFastSlow);
-    EXPECT_EQ(status()[1] & (codes::BitAWeighting | codes::BitFast), 0);
+    press(protocol::cmdKeyAC);
+    press(protocol::cmdKeyFastSlow);
+    EXPECT_EQ(status()[1] & (protocol::status::kBitAWeighting | protocol::status::kBitFast), 0);
 
     std::vector<int> holds;
     for (int i = 0; i < 4; ++i) {
-        press(codes::KeyMaxMin);
+        press(protocol::cmdKeyMaxMin);
         const Block b = status();
-        EXPECT_TRUE(b[1] & codes::BitHold);
+        EXPECT_TRUE(b[1] & protocol::status::kBitHold);
         holds.push_back(b[4]);
     }
     EXPECT_EQ(holds, (std::vector<int>{0x11, 0x22, 0x44, 0x11}));
-    press(codes::KeyMaxMinCancel);
-    EXPECT_FALSE(status()[1] & codes::BitHold);
+    press(protocol::cmdKeyMaxMinCancel);
+    EXPECT_FALSE(status()[1] & protocol::status::kBitHold);
     EXPECT_EQ(status()[4], 0x00);
 }
 
 TEST_F(SimulatedMeterTest, HoldKeepsTheExtremesSinceItStarted) {
-    press(codes::KeyMaxMin);
+    press(protocol::cmdKeyMaxMin);
     int lowest = 9999, highest = 0;
     for (int i = 0; i < 240; ++i) {
         clock.advanceMs(500);
@@ -321,7 +323,7 @@ TEST_F(SimulatedMeterTest, ClockRunsAndIsSetByTheClockBlock) {
     meter.receiveBlock(block);  // not after the set-clock frame: ignored
     EXPECT_EQ(status()[16], 0x10);
 
-    press(codes::SetTime);
+    press(protocol::cmdSetTime);
     ASSERT_FALSE(send(frame('t', 'c')));
     meter.receiveBlock(block);
     b = status();
@@ -413,4 +415,4 @@ TEST_F(SimulatedMeterTest, DisconnectCountsPerConnection) {
 }
 
 }  // namespace
-}  // namespace qm764::vdlnk
+}  // namespace qm764::simmeter

@@ -13,12 +13,12 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "Artwork.h"
-#include "ChartSetup.h"
-#include "Messages.h"
-#include "PESGraph.h"
-#include "SamplingRateItems.h"
-#include "UGraph.h"
+#include "app/Artwork.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "app/Messages.h"
+#include "platform/chart/PESGraph.h"
+#include "app/graph/SamplingRateItems.h"
+#include "app/graph/UGraph.h"
 
 using namespace qm764;
 using namespace pe;

@@ -14,13 +14,15 @@
 #include <vector>
 
 #include "MeterProcess.h"
-#include "TcpFraming.h"
-#include "TcpLink.h"
+#include "platform/vdlnk/TcpFraming.h"
+#include "platform/vdlnk/TcpLink.h"
 #include "TestSupport.h"
 
 namespace qm764::vdlnk {
 namespace {
 
+using test::Block;
+using test::Frame;
 using test::frame;
 using test::MeterProcess;
 
@@ -85,7 +87,7 @@ TEST(TcpLink, TheMeterKeepsItsStateAcrossConnections) {
     TcpSession second(meter, 1000);
     ASSERT_TRUE(second.opened);
     ASSERT_EQ(second.exchange(frame('A', 0, 0, 0, 1)), 0);
-    EXPECT_EQ(second.reply[3], codes::Range30To90);
+    EXPECT_EQ(second.reply[3], protocol::kRange30To90);
 }
 
 struct TcpFaultCase {

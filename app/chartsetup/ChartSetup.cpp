@@ -1,4 +1,4 @@
-#include "ChartSetup.h"
+#include "app/chartsetup/ChartSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -6,8 +6,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "PEEntryPoints.h"
-#include "PESGraph.h"
+#include "platform/chart/PEEntryPoints.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace pe;
 

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "ChartSetup.h"
-#include "PEEntryPoints.h"
-#include "PESGraph.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "platform/chart/PEEntryPoints.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace chartsetup;
 using namespace pe;

@@ -3,7 +3,7 @@
 // out from the series alone, so the window only copies the texts into its fields.
 #pragma once
 
-#include "GraphTextForms.h"
+#include "app/graph/GraphTextForms.h"
 
 #include <QLocale>
 #include <QString>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-namespace qm764::vdlnk {
+namespace qm764::simmeter {
 
 struct LoggedSet {
     std::array<std::uint8_t, 6> start{};  // BCD: year - 2000, month, day, hour, minute, second
@@ -50,4 +50,4 @@ private:
     bool full_ = false;
 };
 
-}  // namespace qm764::vdlnk
+}  // namespace qm764::simmeter

@@ -21,6 +21,7 @@
 #include "meter/MeterTransactions.h"
 #include "platform/win/Settings.h"
 #include "app/UAbout.h"
+#include "app/graph/UGraph.h"
 #include "app/UPanel.h"
 #include "platform/win/UserFolder.h"
 #include "platform/vdlnk/Vdlnk.h"
@@ -227,9 +228,9 @@ void TfrmMain::ClientWndProc() {
 
 void TfrmMain::FormCreate() {
     const win::SettingsStore settings(env_.settingsFile);
-    RealTimeRate = static_cast<float>(settings.readDouble("RealTimeRate").value_or(0.2));
-    DiscardFloatError = settings.readDouble("discard_float_error").value_or(1.0) != 0.0;
-    d1->setChecked(DiscardFloatError);
+    State.RealTimeRate = static_cast<float>(settings.readDouble("RealTimeRate").value_or(0.2));
+    State.DiscardFloatError = settings.readDouble("discard_float_error").value_or(1.0) != 0.0;
+    d1->setChecked(State.DiscardFloatError);
     LcdBitmaps = app::loadLcdBitmaps();
 }
 
@@ -244,7 +245,7 @@ void TfrmMain::FormShow() {
     UserFolder = win::userFolderFor(env_.documentsFolder ? env_.documentsFolder() : win::documentsFolder());
 
     TfrmPanel* panel = CreatePanel();
-    PanelWindow = panel;
+    State.PanelWindow = panel;
 
     panel->lblNoConnection->setVisible(!Meter.Connected);
     setStatusText(Meter.Connected ? "On Connection" : "Off Connection");
@@ -290,8 +291,8 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 void TfrmMain::FormClose() {
     win::SettingsStore settings(env_.settingsFile);
     // Each write stands on its own: one that fails does not keep the other from being tried.
-    settings.writeDouble("RealTimeRate", double(RealTimeRate));
-    settings.writeDouble("discard_float_error", DiscardFloatError ? 1.0 : 0.0);
+    settings.writeDouble("RealTimeRate", double(State.RealTimeRate));
+    settings.writeDouble("discard_float_error", State.DiscardFloatError ? 1.0 : 0.0);
     for (int i = 0; i < 16; ++i) LcdBitmaps[std::size_t(i)] = QPixmap();
 }
 
@@ -370,8 +371,8 @@ void TfrmMain::Cascade1Click() {
 }
 
 void TfrmMain::About1Click() {
-    if (!AboutBox) AboutBox = new TfrmAbout(this, &AboutBox);
-    AboutBox->exec();
+    if (!State.AboutBox) State.AboutBox = new TfrmAbout(this, &State.AboutBox);
+    State.AboutBox->exec();
 }
 
 void TfrmMain::Contents1Click() {
@@ -383,11 +384,11 @@ void TfrmMain::Contents1Click() {
 }
 
 void TfrmMain::ControlPanel1Click() {
-    if (PanelWindow) {
+    if (State.PanelWindow) {
         // Restores a minimised panel; one that is merely covered stays where it is in the stack.
-        if (QMdiSubWindow* frame = frameOf(PanelWindow); frame && frame->isMinimized()) frame->showNormal();
+        if (QMdiSubWindow* frame = frameOf(State.PanelWindow); frame && frame->isMinimized()) frame->showNormal();
     } else {
-        PanelWindow = CreatePanel();
+        State.PanelWindow = CreatePanel();
     }
     ControlPanel1->setChecked(true);
 }
@@ -404,11 +405,43 @@ void TfrmMain::Button1Click() {
 }
 
 void TfrmMain::Button2Click() {
-    PanelWindow = CreatePanel();
+    State.PanelWindow = CreatePanel();
     ControlPanel1->setChecked(true);
 }
 
 void TfrmMain::d1Click() {
     // The option changes through its own command; until then the mark shows the stored setting.
-    d1->setChecked(DiscardFloatError);
+    d1->setChecked(State.DiscardFloatError);
+}
+
+void TfrmMain::saveActiveChild() {
+    Save1->trigger();
+}
+
+void TfrmMain::nonTableActivated() {
+    btnOutputToGraph->setEnabled(false);
+}
+
+void TfrmMain::panelClosed(QWidget* panel) {
+    if (State.PanelWindow == panel) State.PanelWindow = nullptr;
+    ControlPanel1->setChecked(false);
+}
+
+void TfrmMain::realTimeGraphClosed() {
+    // Closing the Real-Time Graph ends a running recording.
+    RealTime_Timer->stop();
+    RealTimeGraph1->setChecked(false);
+    State.RealTimeGraph = nullptr;
+    if (Meter.Connected) {
+        btnRun->setEnabled(true);
+        Run1->setEnabled(true);
+    }
+    btnStop->setEnabled(false);
+    Stop1->setEnabled(false);
+    State.RealTimeRunning = false;
+    State.RealTimeCount = 0;
+}
+
+void TfrmMain::realTimeGraphCleared() {
+    RealTimeGraph1->setChecked(true);
 }

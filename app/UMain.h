@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "app/Artwork.h"
-#include "platform/win/FloatPolicy.h"
-#include "app/graph/GraphGlobals.h"
+#include "app/ChildHost.h"
+#include "app/ProgramState.h"
 #include "meter/MeterState.h"
 #include "meter/StatusView.h"
 #include "app/UAbout.h"
@@ -53,14 +53,7 @@ struct TMainEnvironment {
     qm764::vdlnk::Link* link = nullptr;        // the meter link (default: the program-wide one)
 };
 
-// Child windows that may refuse the main window's close (unsaved data) implement this.
-class TChildCloseQuery {
-public:
-    virtual ~TChildCloseQuery() = default;
-    virtual bool ChildCloseQuery() = 0;
-};
-
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow, public TChildHost {
     Q_OBJECT
 
 public:
@@ -100,26 +93,9 @@ public:
 
     // Program-wide state
     qm764::meter::MeterState Meter;
+    TProgramState State;
     QString UserFolder;
     qm764::app::TLcdBitmaps LcdBitmaps;
-    QPointer<TfrmAbout> AboutBox;
-    QPointer<TfrmPanel> PanelWindow;
-    bool MaxMinTimerBusy = false;
-    bool MaxMinBlink = false;
-    QPointer<TfrmGraph> RealTimeGraph;
-    bool RealTimeRunning = false;
-    int RealTimeCount = 0;
-    bool RealTimeUnsaved = false;
-    float RealTimeRate = 0.2f;
-    bool DiscardFloatError = true;
-    qm764::win::FloatErrorPolicy FloatPolicy;
-    QPointer<TfrmGraph> DataLoggerGraph;
-    bool DataLoggerUnsaved = false;
-    // Shared by all graph windows.
-    int ToolMode = tmNormal;
-    int AnnotationCount = 4;  // the highest graph-annotation slot in use
-    int CursorAIndex = 0;
-    int CursorBIndex = 0;
 
     // The start-up splash, closed once this window has been shown.
     void setSplash(TfrmAbout* splash) { frmAbout_ = splash; }
@@ -160,10 +136,21 @@ public:
     TfrmPanel* CreatePanel();
     QMdiSubWindow* frameOf(QWidget* child) const;
     const TMainEnvironment& environment() const { return env_; }
+
+    // What the child windows may ask of the main window.
+    TProgramState& programState() override { return State; }
+    QMdiArea* clientArea() const override { return ClientArea; }
+    bool sendKey(std::uint8_t code) override { return SendKey(code); }
+    void saveActiveChild() override;
+    void nonTableActivated() override;
+    void panelClosed(QWidget* panel) override;
+    void realTimeGraphClosed() override;
+    void realTimeGraphCleared() override;
+    QString programFolder() const override { return ProgramFolder(); }
     // The program's folder, ending in '/': the help page and the chart template lie there.
     QString ProgramFolder() const;
     // Now as a chart time (days since 30 December 1899), from the environment's clock.
-    double currentDateTime() const;
+    double currentDateTime() const override;
 
 protected:
     void showEvent(QShowEvent* event) override;

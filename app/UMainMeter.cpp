@@ -31,7 +31,7 @@ void TfrmMain::StopPolling() {
 }
 
 void TfrmMain::MainTimerTimer() {
-    const meter::TickResult result = meter::mainTimerTick(Meter, *transactions_, PanelWindow != nullptr);
+    const meter::TickResult result = meter::mainTimerTick(Meter, *transactions_, State.PanelWindow != nullptr);
     if (result.transition == meter::Transition::Connected) ConnectMeter();
     if (result.transition == meter::Transition::Disconnected) DisconnectMeter();
     if (result.view) UpdatePanel(*result.view);
@@ -39,28 +39,28 @@ void TfrmMain::MainTimerTimer() {
 
 void TfrmMain::ConnectMeter() {
     setStatusText("On Connection");
-    if (PanelWindow) PanelWindow->lblNoConnection->hide();
+    if (State.PanelWindow) State.PanelWindow->lblNoConnection->hide();
     DataLogger1->menuAction()->setVisible(true);
     DataLogger1->menuAction()->setEnabled(true);
     btnDataLogger->setVisible(true);
     btnDataLogger->setEnabled(true);
-    btnRun->setEnabled(!RealTimeRunning);
-    Run1->setEnabled(!RealTimeRunning);
-    btnStop->setEnabled(RealTimeRunning);
-    Stop1->setEnabled(RealTimeRunning);
+    btnRun->setEnabled(!State.RealTimeRunning);
+    Run1->setEnabled(!State.RealTimeRunning);
+    btnStop->setEnabled(State.RealTimeRunning);
+    Stop1->setEnabled(State.RealTimeRunning);
     // The Real-Time Graph's clear button may only clear a recording that is not running.
-    if (RealTimeGraph) RealTimeGraph->tbntClr->setEnabled(!RealTimeRunning);
+    if (State.RealTimeGraph) State.RealTimeGraph->tbntClr->setEnabled(!State.RealTimeRunning);
 }
 
 void TfrmMain::DisconnectMeter() {
     for (QToolButton* b : {btnRun, btnStop, btnDataLogger}) b->setEnabled(false);
     for (QAction* a : {Run1, Stop1, DataLogger1->menuAction()}) a->setEnabled(false);
-    if (PanelWindow) PanelWindow->lblNoConnection->show();
+    if (State.PanelWindow) State.PanelWindow->lblNoConnection->show();
     setStatusText("No Connection");
 }
 
 void TfrmMain::UpdatePanel(const meter::TStatusView& view) {
-    TfrmPanel* panel = PanelWindow;
+    TfrmPanel* panel = State.PanelWindow;
     if (!panel) return;
     panel->lblREC->setVisible(view.recording);
     panel->lbldBA->setVisible(view.aWeighting);
@@ -124,11 +124,11 @@ void TfrmMain::UpdatePanel(const meter::TStatusView& view) {
 }
 
 void TfrmMain::MaxMinTimerTimer() {
-    MaxMinTimerBusy = true;
-    MaxMinBlink = !MaxMinBlink;
-    if (PanelWindow) {
-        PanelWindow->lblMAX->setVisible(MaxMinBlink);
-        PanelWindow->lblMIN->setVisible(MaxMinBlink);
+    State.MaxMinTimerBusy = true;
+    State.MaxMinBlink = !State.MaxMinBlink;
+    if (State.PanelWindow) {
+        State.PanelWindow->lblMAX->setVisible(State.MaxMinBlink);
+        State.PanelWindow->lblMIN->setVisible(State.MaxMinBlink);
     }
-    MaxMinTimerBusy = false;
+    State.MaxMinTimerBusy = false;
 }

@@ -12,10 +12,10 @@
 #include "app/LayoutFont.h"
 #include "app/Messages.h"
 #include "platform/protocol/MeterProtocol.h"
-#include "app/UMain.h"
+#include "app/ChildHost.h"
+#include "app/ProgramState.h"
 
 using namespace qm764::app;
-using namespace qm764::meter;
 namespace protocol = qm764::protocol;
 
 namespace {
@@ -62,7 +62,7 @@ TClickLabel* keyArea(QWidget* parent, const char* name, QRect place, const QStri
 
 }  // namespace
 
-TfrmPanel::TfrmPanel(TfrmMain& main, QWidget* parent) : QWidget(parent), main_(main) {
+TfrmPanel::TfrmPanel(TChildHost& host, QWidget* parent) : QWidget(parent), host_(host) {
     setObjectName("frmPanel");
     setWindowTitle("Control Panel");
     setFixedSize(184, 471);
@@ -205,7 +205,7 @@ void TfrmPanel::imgPanelMouseDown(QMouseEvent* event) {
 }
 
 void TfrmPanel::sendKey(std::uint8_t code) {
-    if (!main_.SendKey(code)) ShowMessage(this, "Connect fail");
+    if (!host_.sendKey(code)) ShowMessage(this, "Connect fail");
 }
 
 void TfrmPanel::btnRECClick() {
@@ -238,17 +238,16 @@ void TfrmPanel::SpeedButton1Click() {
 }
 
 void TfrmPanel::FormActivate() {
-    main_.btnOutputToGraph->setEnabled(false);
+    host_.nonTableActivated();
 }
 
 bool TfrmPanel::FormCloseQuery() {
-    while (main_.MaxMinTimerBusy) QApplication::processEvents();
+    while (host_.programState().MaxMinTimerBusy) QApplication::processEvents();
     return true;
 }
 
 void TfrmPanel::FormClose() {
-    if (main_.PanelWindow == this) main_.PanelWindow = nullptr;
-    main_.ControlPanel1->setChecked(false);
+    host_.panelClosed(this);
 }
 
 void TfrmPanel::closeEvent(QCloseEvent* event) {

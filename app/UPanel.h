@@ -9,14 +9,14 @@
 #include <QWidget>
 #include <array>
 
-class TfrmMain;
+class TChildHost;
 class TClickLabel;
 
 class TfrmPanel : public QWidget {
     Q_OBJECT
 
 public:
-    explicit TfrmPanel(TfrmMain& main, QWidget* parent = nullptr);
+    explicit TfrmPanel(TChildHost& host, QWidget* parent = nullptr);
 
     QLabel* imgPanel;
     std::array<QLabel*, 4> MainD;  // MainD1..MainD4, the large digits
@@ -75,7 +75,7 @@ private:
     void sendKey(std::uint8_t code);
     void makeDragArea(QWidget* area);
 
-    TfrmMain& main_;
+    TChildHost& host_;
     bool dragging_ = false;
     QPoint dragStart_;
     QPoint frameStart_;

@@ -1,4 +1,5 @@
 // The graph window's layout.
+#include "app/ProgramState.h"
 #include "app/graph/UGraph.h"
 
 #include <QAction>
@@ -109,7 +110,8 @@ QLabel* at(QWidget* parent) {
 
 }  // namespace
 
-TfrmGraph::TfrmGraph(TfrmMain& main, QWidget* owner) : QWidget(nullptr), main_(main) {
+TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
+    : QWidget(nullptr), host_(host), state_(host.programState()) {
     setObjectName("frmGraph");
     setWindowTitle("Graph");
     setWindowIcon(app::programIcon());
@@ -173,22 +175,22 @@ TfrmGraph::TfrmGraph(TfrmMain& main, QWidget* owner) : QWidget(nullptr), main_(m
     FormCreate();
 
     // A multiple-document child, centred in the client area.
-    frame_ = main_.ClientArea->addSubWindow(this);
+    frame_ = host_.clientArea()->addSubWindow(this);
     frame_->setAttribute(Qt::WA_DeleteOnClose);
     frame_->setWindowIcon(app::programIcon());
     // Sized before it shows, so the chart never draws into an empty picture; then exact.
     frame_->resize(ClientSize + QSize(8, 30));
     frame_->show();
     frame_->resize(frame_->size() - size() + ClientSize);
-    const QSize area = main_.ClientArea->viewport()->size();
+    const QSize area = host_.clientArea()->viewport()->size();
     frame_->move(std::max(0, (area.width() - frame_->width()) / 2),
                  std::max(0, (area.height() - frame_->height()) / 2));
-    connect(main_.ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+    connect(host_.clientArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
         if (frame && frame->widget() == this) FormActivate();
     });
-    if (frame_ == main_.ClientArea->activeSubWindow()) FormActivate();
+    if (frame_ == host_.clientArea()->activeSubWindow()) FormActivate();
     // A window owned by another goes with it, without a question and without its close handler.
-    if (owner && owner != &main_)
+    if (owner && owner != host_.clientArea()->window())
         connect(owner, &QObject::destroyed, frame_, [frame = frame_] { delete frame.data(); });
     FormShow();
 }

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/ChildHost.h"
 #include "app/graph/SeriesStatistics.h"
-#include "app/UMain.h"
 
 class PESGraph;
 class QAction;
@@ -37,12 +37,12 @@ public:
     // Builds the window in a frame of the main window's client area and shows it: FormCreate and
     // FormShow have run when this returns; the creator then sets the caption, the role's controls and
     // the chart. A window given another window as owner goes away with it, without a question.
-    explicit TfrmGraph(TfrmMain& main, QWidget* owner = nullptr);
+    explicit TfrmGraph(TChildHost& host, QWidget* owner = nullptr);
     ~TfrmGraph() override;
 
     // Opens a chart file in a new window captioned with the file's full path, with its statistics.
     // A file that cannot be read throws chartsetup::ChartFileError and leaves no window.
-    static TfrmGraph* OpenChartFile(TfrmMain& main, const QString& fileName);
+    static TfrmGraph* OpenChartFile(TChildHost& host, const QString& fileName);
 
     // Data-set list (shown in the data logger's window only)
     QFrame* pnlDataSets;
@@ -152,6 +152,7 @@ private:
     void setSamplingRateText(const QString& text);
     int selectedDataSet() const;
 
-    TfrmMain& main_;
+    TChildHost& host_;
+    TProgramState& state_;
     QPointer<QMdiSubWindow> frame_;
 };

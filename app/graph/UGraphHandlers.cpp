@@ -18,6 +18,7 @@
 #include "app/Messages.h"
 #include "platform/chart/PESGraph.h"
 #include "app/graph/SamplingRateItems.h"
+#include "app/ProgramState.h"
 #include "app/graph/UGraph.h"
 
 using namespace qm764;
@@ -35,13 +36,13 @@ constexpr int DataSetColumnWidths[] = {25, 60, 60, 40, 40, 40, 40, 60};
 // One save question of a closing window. Cancel keeps the window; Yes clears the mark and runs
 // File > Save, which saves the active child window, and the window closes whatever that did; No
 // clears the mark only where noClears says so.
-bool askToSave(QWidget* window, const QString& question, bool& unsaved, bool noClears, QAction* save) {
+bool askToSave(QWidget* window, const QString& question, bool& unsaved, bool noClears, TChildHost& host) {
     switch (app::Confirm(window, question, app::TButtons::YesNoCancel)) {
         case app::TAnswer::Cancel:
             return false;
         case app::TAnswer::Yes:
             unsaved = false;
-            save->trigger();
+            host.saveActiveChild();
             return true;
         case app::TAnswer::No:
             if (noClears) unsaved = false;
@@ -52,10 +53,10 @@ bool askToSave(QWidget* window, const QString& question, bool& unsaved, bool noC
 
 }  // namespace
 
-TfrmGraph* TfrmGraph::OpenChartFile(TfrmMain& main, const QString& fileName) {
+TfrmGraph* TfrmGraph::OpenChartFile(TChildHost& host, const QString& fileName) {
     const QString path = QFileInfo(fileName).absoluteFilePath();
     const QByteArray block = chartsetup::readGraphFile(path);  // throws before any window exists
-    auto* window = new TfrmGraph(main);
+    auto* window = new TfrmGraph(host);
     window->setWindowTitle(QDir::toNativeSeparators(path));
     window->PESGraph1->loadState(block);
     window->PESGraph1->setPEactions(sgReinitAndReset);
@@ -72,13 +73,13 @@ void TfrmGraph::FormCreate() {
 void TfrmGraph::FormShow() {
     ToolButton6->setChecked(true);
     PESGraph1->setArrowCursor(1);
-    main_.ToolMode = tmNormal;
+    state_.Graph.ToolMode = tmNormal;
     // Some charts divide by zero on their way to a level; with the option on they get inf or NaN.
-    if (main_.DiscardFloatError) {
-        if (main_.FloatPolicy.discard())
-            main_.FloatPolicy.reapply();
+    if (state_.DiscardFloatError) {
+        if (state_.FloatPolicy.discard())
+            state_.FloatPolicy.reapply();
         else
-            main_.FloatPolicy.setDiscard(true);
+            state_.FloatPolicy.setDiscard(true);
     }
     const QStringList items = graph::samplingRateItems(QLocale());
     for (int i = 0; i < items.size() && i < txtSamplingRate->count(); ++i)
@@ -87,38 +88,27 @@ void TfrmGraph::FormShow() {
 
 void TfrmGraph::FormActivate() {
     // Output Tabular to graph belongs to the table windows.
-    main_.btnOutputToGraph->setEnabled(false);
+    host_.nonTableActivated();
 }
 
 bool TfrmGraph::FormCloseQuery() {
     bool canClose = true;
     const QString caption = windowTitle();
     // The data logger's mark goes when any graph window closes, so No leaves it to FormClose.
-    if (main_.DataLoggerUnsaved && caption == DataLoggerCaption)
-        canClose = askToSave(this, "Save DataLogger Data ?", main_.DataLoggerUnsaved, false, main_.Save1);
-    if (main_.RealTimeUnsaved && caption == RealTimeGraphCaption)
-        canClose = askToSave(this, "Save Real-Time Graph ?", main_.RealTimeUnsaved, true, main_.Save1);
+    if (state_.DataLoggerUnsaved && caption == DataLoggerCaption)
+        canClose = askToSave(this, "Save DataLogger Data ?", state_.DataLoggerUnsaved, false, host_);
+    if (state_.RealTimeUnsaved && caption == RealTimeGraphCaption)
+        canClose = askToSave(this, "Save Real-Time Graph ?", state_.RealTimeUnsaved, true, host_);
     return canClose;
 }
 
 void TfrmGraph::FormClose() {
-    main_.DataLoggerUnsaved = false;
+    state_.DataLoggerUnsaved = false;
     const QString caption = windowTitle();
     if (caption == DataLoggerCaption) {
-        main_.DataLoggerGraph = nullptr;
+        state_.DataLoggerGraph = nullptr;
     } else if (caption == RealTimeGraphCaption) {
-        // Closing the Real-Time Graph ends a running recording.
-        main_.RealTime_Timer->stop();
-        main_.RealTimeGraph1->setChecked(false);
-        main_.RealTimeGraph = nullptr;
-        if (main_.Meter.Connected) {
-            main_.btnRun->setEnabled(true);
-            main_.Run1->setEnabled(true);
-        }
-        main_.btnStop->setEnabled(false);
-        main_.Stop1->setEnabled(false);
-        main_.RealTimeRunning = false;
-        main_.RealTimeCount = 0;
+        host_.realTimeGraphClosed();
     }
 }
 
@@ -151,17 +141,17 @@ void TfrmGraph::ChangeDateTime1Click() {
 
 void TfrmGraph::ToolButton4Click() {
     PESGraph1->setArrowCursor(1);
-    main_.ToolMode = tmNormal;
+    state_.Graph.ToolMode = tmNormal;
 }
 
 void TfrmGraph::ToolButton5Click() {
     PESGraph1->setArrowCursor(app::crossCursor());
-    main_.ToolMode = tmCross;
+    state_.Graph.ToolMode = tmCross;
 }
 
 void TfrmGraph::ToolButton9Click() {
     PESGraph1->setArrowCursor(2);
-    main_.ToolMode = tmText;
+    state_.Graph.ToolMode = tmText;
 }
 
 void TfrmGraph::ToolButton7Click() {
@@ -192,37 +182,37 @@ void TfrmGraph::UndoZoomClick() {
 }
 
 void TfrmGraph::tbntClrClick() {
-    if (TfrmGraph* realTime = main_.RealTimeGraph) {
+    if (TfrmGraph* realTime = state_.RealTimeGraph) {
         realTime->setWindowTitle(RealTimeGraphCaption);
-        main_.RealTimeGraph1->setChecked(true);
+        host_.realTimeGraphCleared();
         realTime->tbntSep3->setVisible(true);
         realTime->tbntClr->setVisible(true);
     }
-    const double now = main_.currentDateTime();
+    const double now = host_.currentDateTime();
     chartsetup::ResetChart(*PESGraph1, 1, ClearPoints, now, now + double(ThirtySeconds),
                            chartsetup::kLevelMin, chartsetup::kLevelMax);
     PESGraph1->setXDataII(0, -1, 0.0);
     PESGraph1->setYData(0, -1, 0.0f);
-    main_.RealTimeCount = 0;
-    for (int i = 3; i <= main_.AnnotationCount; ++i) {
+    state_.RealTimeCount = 0;
+    for (int i = 3; i <= state_.Graph.AnnotationCount; ++i) {
         PESGraph1->setGraphAnnotationX(i, 0.0);
         PESGraph1->setGraphAnnotationY(i, 0.0);
     }
     // The next annotation, in any graph window, takes slot 4.
-    main_.AnnotationCount = 3;
+    state_.Graph.AnnotationCount = 3;
     redraw();
 }
 
 void TfrmGraph::txtSamplingRateChange() {
-    if (main_.RealTimeRunning) {
-        if (const int item = graph::samplingRateItem(main_.RealTimeRate); item >= 0)
+    if (state_.RealTimeRunning) {
+        if (const int item = graph::samplingRateItem(state_.RealTimeRate); item >= 0)
             txtSamplingRate->setCurrentIndex(item);
         app::ShowMessage(this, "Can not change Sampling Rate while Real-Time is running.");
         return;
     }
     bool ok = false;
     const float rate = QLocale().toFloat(txtSamplingRate->currentText().trimmed(), &ok);
-    if (ok) main_.RealTimeRate = rate;
+    if (ok) state_.RealTimeRate = rate;
 }
 
 void TfrmGraph::Button1Click() {
@@ -233,7 +223,7 @@ void TfrmGraph::PESGraph1CustomizeDlg() {
     if (PESGraph1->DialogResult() != 1) return;
     if (app::Confirm(this, "Do you want to save the changes ?", app::TButtons::YesNo) != app::TAnswer::Yes)
         return;
-    const QString file = chartsetup::templatePath(main_.ProgramFolder());
+    const QString file = chartsetup::templatePath(host_.programFolder());
     const QString folder = QFileInfo(file).path() + '/';
     if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
         app::ShowError(this, "Cannot create " + QDir::toNativeSeparators(folder) + " directory.");

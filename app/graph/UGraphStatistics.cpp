@@ -10,6 +10,7 @@
 #include "app/chartsetup/ChartSetup.h"
 #include "platform/chart/PESGraph.h"
 #include "controls/Slider2.h"
+#include "app/ProgramState.h"
 #include "app/graph/UGraph.h"
 
 using namespace qm764;
@@ -60,10 +61,10 @@ void TfrmGraph::UpdateGraphStatistics() {
 }
 
 void TfrmGraph::Slider1ValueChange1() {
-    main_.CursorAIndex = Slider1->Value1();
-    main_.CursorBIndex = Slider1->Value2();
+    state_.Graph.CursorAIndex = Slider1->Value1();
+    state_.Graph.CursorBIndex = Slider1->Value2();
     const std::optional<CursorUpdate> update =
-        cursorUpdate(Series(), main_.CursorAIndex, main_.CursorBIndex, Slider1->Maximum(), QLocale());
+        cursorUpdate(Series(), state_.Graph.CursorAIndex, state_.Graph.CursorBIndex, Slider1->Maximum(), QLocale());
     if (!update) return;  // a one-point range: the fields keep their texts
 
     txtCursorA->setText(update->a.level);
@@ -82,7 +83,7 @@ void TfrmGraph::Slider1ValueChange1() {
 
 void TfrmGraph::UpdateCursorStatistics() {
     const GraphSeries series = Series();
-    const int a = main_.CursorAIndex, b = main_.CursorBIndex;
+    const int a = state_.Graph.CursorAIndex, b = state_.Graph.CursorBIndex;
     if (a < 0 || b < 0 || a >= series.points || b >= series.points) return;
     const RangeStatistics r = rangeStatistics(series, a, b, QLocale());
     txtAvgAB->setText(r.avg);

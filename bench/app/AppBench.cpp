@@ -37,7 +37,7 @@ void BM_OpenControlPanel(benchmark::State& state) {
     TfrmMain main(quietEnvironment(dir, sim.get()));
     main.show();
     for (auto _ : state) {
-        main.frameOf(main.PanelWindow)->close();
+        main.frameOf(main.State.PanelWindow)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         main.ControlPanel1Click();
     }

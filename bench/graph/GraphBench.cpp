@@ -11,6 +11,7 @@
 #include "app/NoLink.h"
 #include "platform/chart/PESGraph.h"
 #include "controls/Slider2.h"
+#include "app/UMain.h"
 #include "app/graph/UGraph.h"
 
 using namespace qm764;

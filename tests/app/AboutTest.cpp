@@ -47,7 +47,7 @@ TEST_F(Splash, ClosesOnceTheMainWindowIsShown) {
 
 TEST_F(Splash, MainWindowWithoutSplashShowsFine) {
     auto main = shownMain();
-    EXPECT_TRUE(main->PanelWindow);
+    EXPECT_TRUE(main->State.PanelWindow);
 }
 
 using AboutBox = MainFixture;
@@ -57,24 +57,24 @@ TEST_F(AboutBox, OpensTwiceWhateverClosedItTheFirstTime) {
     QString version;
     // First time closed with the title bar's close box, second time with OK.
     QTimer::singleShot(0, main.get(), [&] {
-        ASSERT_TRUE(main->AboutBox);
-        EXPECT_TRUE(main->AboutBox->isModal());
-        version = main->AboutBox->Label2->text();
-        main->AboutBox->close();
+        ASSERT_TRUE(main->State.AboutBox);
+        EXPECT_TRUE(main->State.AboutBox->isModal());
+        version = main->State.AboutBox->Label2->text();
+        main->State.AboutBox->close();
     });
     main->About1Click();
     EXPECT_EQ(version, "4.6.0.0");
-    EXPECT_TRUE(main->AboutBox.isNull());
+    EXPECT_TRUE(main->State.AboutBox.isNull());
 
     bool secondShown = false;
     QTimer::singleShot(0, main.get(), [&] {
-        ASSERT_TRUE(main->AboutBox);
-        secondShown = main->AboutBox->isVisible();
-        main->AboutBox->BitBtn1->click();
+        ASSERT_TRUE(main->State.AboutBox);
+        secondShown = main->State.AboutBox->isVisible();
+        main->State.AboutBox->BitBtn1->click();
     });
     main->About1Click();
     EXPECT_TRUE(secondShown);
-    EXPECT_TRUE(main->AboutBox.isNull());
+    EXPECT_TRUE(main->State.AboutBox.isNull());
 }
 
 }  // namespace

@@ -30,14 +30,14 @@ TEST_F(Connection, IdentifiedMeterIsOnConnection) {
     connect(*main);
     EXPECT_EQ(main->StatusPanels[1]->text(), "On Connection");
     EXPECT_EQ(main->StatusPanels[0]->text(), QString());
-    EXPECT_FALSE(main->PanelWindow->lblNoConnection->isVisible());
+    EXPECT_FALSE(main->State.PanelWindow->lblNoConnection->isVisible());
     expectControls(*main, true, false, true);
     EXPECT_TRUE(main->btnDataLogger->isVisible());
 }
 
 TEST_F(Connection, ReconnectingDuringARecordingOffersStop) {
     auto main = shownMain();
-    main->RealTimeRunning = true;
+    main->State.RealTimeRunning = true;
     connect(*main);
     expectControls(*main, false, true, true);
 }
@@ -50,7 +50,7 @@ TEST_F(Connection, FifthFailedPollDisconnects) {
     EXPECT_EQ(main->StatusPanels[1]->text(), "On Connection");
     main->MainTimerTimer();
     EXPECT_EQ(main->StatusPanels[1]->text(), "No Connection");
-    EXPECT_TRUE(main->PanelWindow->lblNoConnection->isVisible());
+    EXPECT_TRUE(main->State.PanelWindow->lblNoConnection->isVisible());
     expectControls(*main, false, false, false);
     // The next identify brings it back.
     main->MainTimerTimer();
@@ -61,13 +61,13 @@ TEST_F(Connection, FifthFailedPollDisconnects) {
 TEST_F(Connection, DisconnectWithThePanelClosedTouchesNoPanel) {
     auto main = shownMain();
     connect(*main);
-    main->frameOf(main->PanelWindow)->close();
+    main->frameOf(main->State.PanelWindow)->close();
     link.fail(Op::Open, 5);
     for (int i = 0; i < 5; ++i) main->MainTimerTimer();
     EXPECT_EQ(main->StatusPanels[1]->text(), "No Connection");
     // A later panel starts without the mark, whatever the connection.
     main->ControlPanel1Click();
-    EXPECT_FALSE(main->PanelWindow->lblNoConnection->isVisible());
+    EXPECT_FALSE(main->State.PanelWindow->lblNoConnection->isVisible());
 }
 
 using PanelDisplay = MainFixture;
@@ -80,7 +80,7 @@ TEST_F(PanelDisplay, ShowsADecodedReply) {
     meterStatus.range = 0x11;
     meterStatus.level = 900;
     main->MainTimerTimer();
-    TfrmPanel& panel = *main->PanelWindow;
+    TfrmPanel& panel = *main->State.PanelWindow;
     EXPECT_TRUE(panel.lblREC->isVisible());
     EXPECT_TRUE(panel.lbldBC->isVisible());
     EXPECT_FALSE(panel.lbldBA->isVisible());
@@ -115,9 +115,9 @@ TEST_F(PanelDisplay, FourDigitLevelAndWideRange) {
     const int digits[4] = {1, 2, 3, 4};
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_TRUE(
-            samePicture(main->PanelWindow->MainD[i]->pixmap(), main->LcdBitmaps[std::size_t(digits[i])]));
-    EXPECT_EQ(main->PanelWindow->imgColorBar->width(), 3 * (1234 - 300) / 20 + 4);
-    EXPECT_EQ(main->PanelWindow->lblRangeHigh->text(), "130");
+            samePicture(main->State.PanelWindow->MainD[i]->pixmap(), main->LcdBitmaps[std::size_t(digits[i])]));
+    EXPECT_EQ(main->State.PanelWindow->imgColorBar->width(), 3 * (1234 - 300) / 20 + 4);
+    EXPECT_EQ(main->State.PanelWindow->lblRangeHigh->text(), "130");
 }
 
 TEST_F(PanelDisplay, PanelClosedKeepsTheLastLevel) {
@@ -125,7 +125,7 @@ TEST_F(PanelDisplay, PanelClosedKeepsTheLastLevel) {
     connect(*main);
     meterStatus.level = 600;
     main->MainTimerTimer();
-    main->frameOf(main->PanelWindow)->close();
+    main->frameOf(main->State.PanelWindow)->close();
     meterStatus.level = 700;
     main->MainTimerTimer();
     EXPECT_FLOAT_EQ(main->Meter.CurrentLevel, 60.0f);
@@ -162,7 +162,7 @@ TEST_F(SimulatedMeter, ConnectsAndMirrorsTheMetersKeys) {
     main->MainTimerTimer();
     EXPECT_EQ(main->StatusPanels[1]->text(), "On Connection");
     main->MainTimerTimer();
-    TfrmPanel& panel = *main->PanelWindow;
+    TfrmPanel& panel = *main->State.PanelWindow;
     EXPECT_GT(main->Meter.CurrentLevel, 20.0f);
     EXPECT_FALSE(panel.LCDT[2]->pixmap().isNull());  // the clock is drawn
 

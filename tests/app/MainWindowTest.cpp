@@ -20,8 +20,8 @@ using MainSettings = MainFixture;
 
 TEST_F(MainSettings, FirstStartUsesTheDefaultsAndStoresThemOnClose) {
     auto main = makeMain();
-    EXPECT_FLOAT_EQ(main->RealTimeRate, 0.2f);
-    EXPECT_TRUE(main->DiscardFloatError);
+    EXPECT_FLOAT_EQ(main->State.RealTimeRate, 0.2f);
+    EXPECT_TRUE(main->State.DiscardFloatError);
     EXPECT_TRUE(main->d1->isChecked());
     EXPECT_FALSE(stored("RealTimeRate"));
     main->show();
@@ -36,9 +36,9 @@ TEST_F(MainSettings, ExitStoresNothingCloseStoresTheNewValues) {
         store.writeDouble("RealTimeRate", 2.0);
     }
     auto main = shownMain();
-    EXPECT_FLOAT_EQ(main->RealTimeRate, 2.0f);
-    main->RealTimeRate = 5.0f;
-    main->DiscardFloatError = false;
+    EXPECT_FLOAT_EQ(main->State.RealTimeRate, 2.0f);
+    main->State.RealTimeRate = 5.0f;
+    main->State.DiscardFloatError = false;
     main->Exit1Click();
     EXPECT_EQ(quits, 1);
     main.reset();  // the program ends without closing its windows
@@ -46,8 +46,8 @@ TEST_F(MainSettings, ExitStoresNothingCloseStoresTheNewValues) {
     EXPECT_FALSE(stored("discard_float_error"));
 
     main = shownMain();
-    main->RealTimeRate = 5.0f;
-    main->DiscardFloatError = false;
+    main->State.RealTimeRate = 5.0f;
+    main->State.DiscardFloatError = false;
     EXPECT_TRUE(main->close());
     EXPECT_EQ(*stored("RealTimeRate"), 5.0);
     EXPECT_EQ(*stored("discard_float_error"), 0.0);
@@ -63,7 +63,7 @@ TEST_F(MainSettings, StoredDiscardFloatErrorSetsTheCheckMark) {
         file.close();
         auto main = makeMain();
         EXPECT_EQ(main->d1->isChecked(), checked) << text;
-        EXPECT_EQ(main->DiscardFloatError, checked) << text;
+        EXPECT_EQ(main->State.DiscardFloatError, checked) << text;
     }
 }
 
@@ -105,9 +105,9 @@ TEST_F(MainLayout, FirstShowingOpensThePanelAndStartsTheMainTimer) {
     EXPECT_EQ(delays, std::vector<unsigned>{500});
     EXPECT_TRUE(main->MainTimer->isActive());
     EXPECT_EQ(main->MainTimer->interval(), 500);
-    ASSERT_TRUE(main->PanelWindow);
-    EXPECT_EQ(main->frameOf(main->PanelWindow)->pos(), QPoint(0, 0));
-    EXPECT_TRUE(main->PanelWindow->lblNoConnection->isVisible());
+    ASSERT_TRUE(main->State.PanelWindow);
+    EXPECT_EQ(main->frameOf(main->State.PanelWindow)->pos(), QPoint(0, 0));
+    EXPECT_TRUE(main->State.PanelWindow->lblNoConnection->isVisible());
     EXPECT_EQ(main->StatusPanels[1]->text(), "Off Connection");
     EXPECT_FALSE(main->Setup1->isVisible());
     EXPECT_TRUE(main->DataLogger1->menuAction()->isVisible());
@@ -115,7 +115,7 @@ TEST_F(MainLayout, FirstShowingOpensThePanelAndStartsTheMainTimer) {
     const int shown[4] = {1, 8, 8, 8};
     for (std::size_t i = 0; i < 4; ++i)
         EXPECT_TRUE(
-            samePicture(main->PanelWindow->MainD[i]->pixmap(), main->LcdBitmaps[std::size_t(shown[i])]));
+            samePicture(main->State.PanelWindow->MainD[i]->pixmap(), main->LcdBitmaps[std::size_t(shown[i])]));
     for (QTimer* t : {main->MaxMinTimer, main->LEQTimer, main->RealTime_Timer, main->Timer1})
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
 }
@@ -181,28 +181,28 @@ TEST_F(MainLayout, StatusBarAndClientArea) {
     EXPECT_EQ(main->StatusPanels[2]->width(), 50);
     EXPECT_EQ(main->ClientArea->frameShape(), QFrame::NoFrame);
     // Children moved far off still bring no scroll bars.
-    main->frameOf(main->PanelWindow)->move(3000, 3000);
+    main->frameOf(main->State.PanelWindow)->move(3000, 3000);
     EXPECT_FALSE(main->ClientArea->horizontalScrollBar()->isVisible());
     EXPECT_FALSE(main->ClientArea->verticalScrollBar()->isVisible());
 }
 
 TEST_F(MainLayout, ViewControlPanelReopensAClosedPanelAndLeavesACoveredOneWhereItIs) {
     auto main = shownMain();
-    main->frameOf(main->PanelWindow)->close();
-    EXPECT_TRUE(main->PanelWindow.isNull());
+    main->frameOf(main->State.PanelWindow)->close();
+    EXPECT_TRUE(main->State.PanelWindow.isNull());
     EXPECT_FALSE(main->ControlPanel1->isChecked());
     main->ControlPanel1->trigger();
-    ASSERT_TRUE(main->PanelWindow);
+    ASSERT_TRUE(main->State.PanelWindow);
     EXPECT_TRUE(main->ControlPanel1->isChecked());
-    EXPECT_EQ(main->frameOf(main->PanelWindow)->pos(), QPoint(0, 0));
+    EXPECT_EQ(main->frameOf(main->State.PanelWindow)->pos(), QPoint(0, 0));
 
     // Another child on top: the command keeps it on top.
     auto* other = main->ClientArea->addSubWindow(new QWidget);
     other->show();
     main->ClientArea->setActiveSubWindow(other);
-    TfrmPanel* panel = main->PanelWindow;
+    TfrmPanel* panel = main->State.PanelWindow;
     main->ControlPanel1Click();
-    EXPECT_EQ(main->PanelWindow, panel);
+    EXPECT_EQ(main->State.PanelWindow, panel);
     EXPECT_EQ(main->ClientArea->activeSubWindow(), other);
 
     // A minimised one comes back.

@@ -24,7 +24,7 @@ std::vector<std::uint8_t> keysWritten(const FakeLink& link) {
 
 TEST_F(PanelKeys, EachKeyAreaSendsItsKey) {
     auto main = shownMain();
-    TfrmPanel& panel = *main->PanelWindow;
+    TfrmPanel& panel = *main->State.PanelWindow;
     const std::pair<TClickLabel*, std::uint8_t> keys[] = {
         {panel.btnREC, cmdKeyRec}, {panel.btnLevel, cmdKeyLevel},   {panel.btnMaxMin, cmdKeyMaxMin},
         {panel.btnAC, cmdKeyAC},   {panel.btnFast, cmdKeyFastSlow},
@@ -41,7 +41,7 @@ TEST_F(PanelKeys, EachKeyAreaSendsItsKey) {
 
 TEST_F(PanelKeys, DoubleClickOnMaxMinSendsMThenN) {
     auto main = shownMain();
-    TClickLabel* key = main->PanelWindow->btnMaxMin;
+    TClickLabel* key = main->State.PanelWindow->btnMaxMin;
     link.calls.clear();
     const QPoint at = key->rect().center();
     QTest::mousePress(key, Qt::LeftButton, {}, at);
@@ -53,33 +53,33 @@ TEST_F(PanelKeys, DoubleClickOnMaxMinSendsMThenN) {
 TEST_F(PanelKeys, FailedOpenSaysConnectFail) {
     auto main = shownMain();
     link.fail(Op::Open);
-    QTest::mouseClick(main->PanelWindow->btnAC, Qt::LeftButton);
+    QTest::mouseClick(main->State.PanelWindow->btnAC, Qt::LeftButton);
     EXPECT_EQ(messages, std::vector<QString>{"Connect fail"});
     EXPECT_TRUE(link.framesWritten().empty());
 }
 
 TEST_F(PanelKeys, PowerAndTheCloseGlyphCloseThePanelMinimiseKeepsIt) {
     auto main = shownMain();
-    QPointer<TfrmPanel> panel = main->PanelWindow;
+    QPointer<TfrmPanel> panel = main->State.PanelWindow;
     panel->SpeedButton1->click();
     EXPECT_TRUE(main->frameOf(panel)->isMinimized());
-    EXPECT_TRUE(main->PanelWindow);
+    EXPECT_TRUE(main->State.PanelWindow);
     QTest::mouseClick(panel->btnPower, Qt::LeftButton);
-    EXPECT_TRUE(main->PanelWindow.isNull());
+    EXPECT_TRUE(main->State.PanelWindow.isNull());
     EXPECT_FALSE(main->ControlPanel1->isChecked());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(panel.isNull());
 
     main->ControlPanel1Click();
-    panel = main->PanelWindow;
+    panel = main->State.PanelWindow;
     panel->SpeedButton2->click();
-    EXPECT_TRUE(main->PanelWindow.isNull());
+    EXPECT_TRUE(main->State.PanelWindow.isNull());
 }
 
 TEST_F(PanelKeys, ActivatingThePanelDisablesOutputToGraph) {
     auto main = shownMain();
     main->btnOutputToGraph->setEnabled(true);
-    main->PanelWindow->FormActivate();
+    main->State.PanelWindow->FormActivate();
     EXPECT_FALSE(main->btnOutputToGraph->isEnabled());
 }
 
@@ -100,7 +100,7 @@ void release(QWidget* w, Qt::MouseButton button, QPoint local) {
 
 TEST_F(PanelDrag, DragsByBodyDigitsAndClockWithTheLeftButtonOnly) {
     auto main = shownMain();
-    TfrmPanel& panel = *main->PanelWindow;
+    TfrmPanel& panel = *main->State.PanelWindow;
     QMdiSubWindow* frame = main->frameOf(&panel);
     struct Case {
         const char* what;
@@ -137,13 +137,13 @@ TEST_F(Blinking, BothMarksBlinkTogetherAndSurviveClosingThePanel) {
     main->MainTimerTimer();
     ASSERT_TRUE(main->MaxMinTimer->isActive());
     main->MaxMinTimerTimer();
-    EXPECT_TRUE(main->PanelWindow->lblMAX->isVisible());
-    EXPECT_TRUE(main->PanelWindow->lblMIN->isVisible());
+    EXPECT_TRUE(main->State.PanelWindow->lblMAX->isVisible());
+    EXPECT_TRUE(main->State.PanelWindow->lblMIN->isVisible());
     main->MaxMinTimerTimer();
-    EXPECT_FALSE(main->PanelWindow->lblMAX->isVisible());
-    EXPECT_FALSE(main->PanelWindow->lblMIN->isVisible());
+    EXPECT_FALSE(main->State.PanelWindow->lblMAX->isVisible());
+    EXPECT_FALSE(main->State.PanelWindow->lblMIN->isVisible());
 
-    main->frameOf(main->PanelWindow)->close();
+    main->frameOf(main->State.PanelWindow)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (int i = 0; i < 5; ++i) main->MaxMinTimerTimer();  // nothing to show, nothing breaks
     EXPECT_TRUE(main->MaxMinTimer->isActive());
@@ -151,11 +151,11 @@ TEST_F(Blinking, BothMarksBlinkTogetherAndSurviveClosingThePanel) {
     main->ControlPanel1Click();
     // The new panel blinks: the marks change with every tick, together.
     main->MaxMinTimerTimer();
-    const bool first = main->PanelWindow->lblMAX->isVisible();
-    EXPECT_EQ(main->PanelWindow->lblMIN->isVisible(), first);
+    const bool first = main->State.PanelWindow->lblMAX->isVisible();
+    EXPECT_EQ(main->State.PanelWindow->lblMIN->isVisible(), first);
     main->MaxMinTimerTimer();
-    EXPECT_NE(main->PanelWindow->lblMAX->isVisible(), first);
-    EXPECT_EQ(main->PanelWindow->lblMIN->isVisible(), !first);
+    EXPECT_NE(main->State.PanelWindow->lblMAX->isVisible(), first);
+    EXPECT_EQ(main->State.PanelWindow->lblMIN->isVisible(), !first);
 }
 
 TEST_F(Blinking, HoldCodeZeroStopsTheBlinkAndKeepsTheMarks) {
@@ -169,11 +169,11 @@ TEST_F(Blinking, HoldCodeZeroStopsTheBlinkAndKeepsTheMarks) {
     meterStatus.second = 0x57;
     main->MainTimerTimer();
     EXPECT_FALSE(main->MaxMinTimer->isActive());
-    EXPECT_TRUE(main->PanelWindow->lblMAX->isVisible());
+    EXPECT_TRUE(main->State.PanelWindow->lblMAX->isVisible());
     meterStatus.flags = 0x18;  // hold released
     main->MainTimerTimer();
-    EXPECT_FALSE(main->PanelWindow->lblMAX->isVisible());
-    EXPECT_FALSE(main->PanelWindow->lblMIN->isVisible());
+    EXPECT_FALSE(main->State.PanelWindow->lblMAX->isVisible());
+    EXPECT_FALSE(main->State.PanelWindow->lblMIN->isVisible());
 }
 
 }  // namespace

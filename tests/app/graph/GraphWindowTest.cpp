@@ -188,10 +188,10 @@ TEST_F(GraphWindow, CloseQuestions) {
     for (const CloseCase& c : cases) {
         SCOPED_TRACE(c.name);
         TfrmGraph* w = window(c.caption);
-        if (c.caption == DataLoggerCaption) main->DataLoggerGraph = w;
-        if (c.caption == RealTimeGraphCaption) main->RealTimeGraph = w;
-        main->DataLoggerUnsaved = c.dataLoggerUnsaved;
-        main->RealTimeUnsaved = c.realTimeUnsaved;
+        if (c.caption == DataLoggerCaption) main->State.DataLoggerGraph = w;
+        if (c.caption == RealTimeGraphCaption) main->State.RealTimeGraph = w;
+        main->State.DataLoggerUnsaved = c.dataLoggerUnsaved;
+        main->State.RealTimeUnsaved = c.realTimeUnsaved;
         answers.assign(c.answers.begin(), c.answers.end());
         questions.clear();
         saves = 0;
@@ -199,13 +199,13 @@ TEST_F(GraphWindow, CloseQuestions) {
         EXPECT_EQ(closeFrame(w), c.closes);
         EXPECT_EQ(questions, c.questions);
         EXPECT_EQ(saves, c.saves);
-        EXPECT_EQ(main->DataLoggerUnsaved, c.dataLoggerUnsavedAfter);
-        EXPECT_EQ(main->RealTimeUnsaved, c.realTimeUnsavedAfter);
+        EXPECT_EQ(main->State.DataLoggerUnsaved, c.dataLoggerUnsavedAfter);
+        EXPECT_EQ(main->State.RealTimeUnsaved, c.realTimeUnsavedAfter);
         if (c.closes) {
-            EXPECT_TRUE(main->DataLoggerGraph.isNull());
-            EXPECT_TRUE(main->RealTimeGraph.isNull());
+            EXPECT_TRUE(main->State.DataLoggerGraph.isNull());
+            EXPECT_TRUE(main->State.RealTimeGraph.isNull());
         } else {
-            main->DataLoggerUnsaved = main->RealTimeUnsaved = false;
+            main->State.DataLoggerUnsaved = main->State.RealTimeUnsaved = false;
             EXPECT_TRUE(closeFrame(w));
         }
     }
@@ -213,27 +213,27 @@ TEST_F(GraphWindow, CloseQuestions) {
 
 TEST_F(GraphWindow, CancelInAnyWindowKeepsTheProgramOpen) {
     TfrmGraph* logger = window(DataLoggerCaption);
-    main->DataLoggerGraph = logger;
-    main->DataLoggerUnsaved = true;
+    main->State.DataLoggerGraph = logger;
+    main->State.DataLoggerUnsaved = true;
     answers = {TAnswer::Cancel};
     EXPECT_FALSE(main->close());
     EXPECT_TRUE(main->isVisible());
-    EXPECT_TRUE(main->DataLoggerUnsaved);
-    EXPECT_EQ(main->DataLoggerGraph, logger);
+    EXPECT_TRUE(main->State.DataLoggerUnsaved);
+    EXPECT_EQ(main->State.DataLoggerGraph, logger);
 }
 
 TEST_F(GraphWindow, ShutdownSavesTheActiveWindowAfterYesAndCloses) {
     TfrmGraph* logger = window(DataLoggerCaption);
-    main->DataLoggerGraph = logger;
+    main->State.DataLoggerGraph = logger;
     TfrmGraph* realTime = window(RealTimeGraphCaption);
-    main->RealTimeGraph = realTime;
+    main->State.RealTimeGraph = realTime;
     main->ClientArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(realTime->frameWindow()));
-    main->DataLoggerUnsaved = true;
+    main->State.DataLoggerUnsaved = true;
     answers = {TAnswer::Yes};
     EXPECT_TRUE(main->close());
     EXPECT_EQ(questions, std::vector<QString>{"Save DataLogger Data ?"});
     EXPECT_EQ(saves, 1);
-    EXPECT_FALSE(main->DataLoggerUnsaved);
+    EXPECT_FALSE(main->State.DataLoggerUnsaved);
 }
 
 TEST_F(GraphWindow, ClosingTheRealTimeGraphEndsTheRecording) {
@@ -241,11 +241,11 @@ TEST_F(GraphWindow, ClosingTheRealTimeGraphEndsTheRecording) {
         SCOPED_TRACE(connected);
         main->Meter.Connected = connected;
         TfrmGraph* w = window(RealTimeGraphCaption);
-        main->RealTimeGraph = w;
+        main->State.RealTimeGraph = w;
         main->RealTime_Timer->start();
-        main->RealTimeRunning = true;
-        main->RealTimeCount = 17;
-        main->RealTimeUnsaved = false;
+        main->State.RealTimeRunning = true;
+        main->State.RealTimeCount = 17;
+        main->State.RealTimeUnsaved = false;
         main->btnRun->setEnabled(false);
         main->Run1->setEnabled(false);
         main->btnStop->setEnabled(true);
@@ -254,8 +254,8 @@ TEST_F(GraphWindow, ClosingTheRealTimeGraphEndsTheRecording) {
         ASSERT_TRUE(closeFrame(w));
         EXPECT_FALSE(main->RealTime_Timer->isActive());
         EXPECT_FALSE(main->RealTimeGraph1->isChecked());
-        EXPECT_FALSE(main->RealTimeRunning);
-        EXPECT_EQ(main->RealTimeCount, 0);
+        EXPECT_FALSE(main->State.RealTimeRunning);
+        EXPECT_EQ(main->State.RealTimeCount, 0);
         EXPECT_EQ(main->btnRun->isEnabled(), connected);
         EXPECT_EQ(main->Run1->isEnabled(), connected);
         EXPECT_FALSE(main->btnStop->isEnabled());
@@ -267,21 +267,21 @@ TEST_F(GraphWindow, AWindowOwnedByAnotherGoesWithItWithoutAQuestion) {
     TfrmGraph* owner = window("LEQ");
     auto* owned = new TfrmGraph(*main, owner);
     owned->setWindowTitle(DataLoggerCaption);
-    main->DataLoggerUnsaved = true;
+    main->State.DataLoggerUnsaved = true;
     QPointer<TfrmGraph> guard(owned);
     delete owner->frameWindow();
     EXPECT_TRUE(guard.isNull());
     EXPECT_TRUE(questions.empty());
-    EXPECT_TRUE(main->DataLoggerUnsaved);  // its close handler did not run
+    EXPECT_TRUE(main->State.DataLoggerUnsaved);  // its close handler did not run
 }
 
 // ---- Creation, tools and the data-set list ----
 
 TEST_F(GraphWindow, NewWindowShowsTheFormsTextsAndResetsTheTool) {
-    main->ToolMode = tmCross;
+    main->State.Graph.ToolMode = tmCross;
     main->btnOutputToGraph->setEnabled(true);
     TfrmGraph* w = window("Graph");
-    EXPECT_EQ(main->ToolMode, tmNormal);
+    EXPECT_EQ(main->State.Graph.ToolMode, tmNormal);
     EXPECT_FALSE(main->btnOutputToGraph->isEnabled());
     EXPECT_EQ(w->txtDataNo->text(), "0");
     EXPECT_EQ(w->txtAvgAll->text(), "***.* dB ");
@@ -327,12 +327,12 @@ TEST_F(GraphWindow, ToolBarCarriesItsHintsAndCaptions) {
 }
 
 TEST_F(GraphWindow, ShowingAWindowMasksFloatingPointErrorsOnlyWithTheOption) {
-    main->DiscardFloatError = false;
+    main->State.DiscardFloatError = false;
     window("Graph");
-    EXPECT_FALSE(main->FloatPolicy.masked());
-    main->DiscardFloatError = true;
+    EXPECT_FALSE(main->State.FloatPolicy.masked());
+    main->State.DiscardFloatError = true;
     window("Graph");
-    EXPECT_TRUE(main->FloatPolicy.masked());
+    EXPECT_TRUE(main->State.FloatPolicy.masked());
 }
 
 TEST_F(GraphWindow, SamplingItemsFollowTheUsersDecimalSeparator) {
@@ -350,14 +350,14 @@ TEST_F(GraphWindow, DrawingToolsSetTheSharedModeAndTheChartsCursor) {
     TfrmGraph* a = window("A");
     TfrmGraph* b = window("B");
     a->ToolButton5->trigger();
-    EXPECT_EQ(main->ToolMode, tmCross);
+    EXPECT_EQ(main->State.Graph.ToolMode, tmCross);
     EXPECT_EQ(a->PESGraph1->ArrowCursor(), -1);  // the CROSS cursor
     EXPECT_EQ(b->PESGraph1->ArrowCursor(), 1);   // the other window's chart keeps its pointer
     a->ToolButton9->trigger();
-    EXPECT_EQ(main->ToolMode, tmText);
+    EXPECT_EQ(main->State.Graph.ToolMode, tmText);
     EXPECT_EQ(a->PESGraph1->ArrowCursor(), 2);
     a->ToolButton4->trigger();
-    EXPECT_EQ(main->ToolMode, tmNormal);
+    EXPECT_EQ(main->State.Graph.ToolMode, tmNormal);
     EXPECT_EQ(a->PESGraph1->ArrowCursor(), 1);
 }
 
@@ -417,11 +417,11 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
 
 TEST_F(GraphWindow, ConnectingOffersClearOnlyWhileNoRecordingRuns) {
     TfrmGraph* w = window(RealTimeGraphCaption);
-    main->RealTimeGraph = w;
+    main->State.RealTimeGraph = w;
     w->tbntClr->setVisible(true);  // as the Real-Time Graph role shows it
     for (const bool running : {true, false}) {
         main->Meter.Connected = false;
-        main->RealTimeRunning = running;
+        main->State.RealTimeRunning = running;
         w->tbntClr->setEnabled(running);
         MainFixture::connect(*main);
         EXPECT_EQ(w->tbntClr->isEnabled(), !running);
@@ -430,10 +430,10 @@ TEST_F(GraphWindow, ConnectingOffersClearOnlyWhileNoRecordingRuns) {
 
 TEST_F(GraphWindow, ClearGivesThirtySecondsForTwoHundredPointsAndFreesTheAnnotationSlots) {
     TfrmGraph* w = window(RealTimeGraphCaption, tenLevels());
-    main->RealTimeGraph = w;
+    main->State.RealTimeGraph = w;
     main->RealTimeGraph1->setChecked(false);
-    main->RealTimeCount = 10;
-    main->AnnotationCount = 7;
+    main->State.RealTimeCount = 10;
+    main->State.Graph.AnnotationCount = 7;
     for (int i = 2; i <= 7; ++i) {
         w->PESGraph1->setGraphAnnotationX(i, Start + i * Second);
         w->PESGraph1->setGraphAnnotationY(i, 60.0);
@@ -450,8 +450,8 @@ TEST_F(GraphWindow, ClearGivesThirtySecondsForTwoHundredPointsAndFreesTheAnnotat
     EXPECT_EQ(chart.ManualMaxY(), 130.0);
     EXPECT_EQ(chart.XDataII(0, 0), 0.0);
     EXPECT_EQ(chart.YData(0, 199), 0.0f);
-    EXPECT_EQ(main->RealTimeCount, 0);
-    EXPECT_EQ(main->AnnotationCount, 3);  // the next annotation anywhere takes slot 4
+    EXPECT_EQ(main->State.RealTimeCount, 0);
+    EXPECT_EQ(main->State.Graph.AnnotationCount, 3);  // the next annotation anywhere takes slot 4
     for (int i = 3; i <= 7; ++i) {
         EXPECT_EQ(chart.GraphAnnotationX(i), 0.0) << i;
         EXPECT_EQ(chart.GraphAnnotationY(i), 0.0) << i;
@@ -475,32 +475,32 @@ TEST_F(GraphWindow, SamplingRateCannotChangeWhileRecording) {
     TfrmGraph* w = window(RealTimeGraphCaption);
     w->pnlSamplingRate->setEnabled(true);
     w->txtSamplingRate->setEditable(false);
-    main->RealTimeRunning = true;
+    main->State.RealTimeRunning = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rate);
         messages.clear();
-        main->RealTimeRate = c.rate;
+        main->State.RealTimeRate = c.rate;
         w->txtSamplingRate->setCurrentIndex(c.chosen);
         emit w->txtSamplingRate->activated(c.chosen);
         EXPECT_EQ(w->txtSamplingRate->currentIndex(), c.selectedAfter);
         EXPECT_EQ(messages, std::vector<QString>{"Can not change Sampling Rate while Real-Time is running."});
-        EXPECT_EQ(main->RealTimeRate, c.rate);
+        EXPECT_EQ(main->State.RealTimeRate, c.rate);
     }
 }
 
 TEST_F(GraphWindow, SamplingRateTakesTheChosenNumberWhenIdle) {
     TfrmGraph* w = window(RealTimeGraphCaption);
     w->pnlSamplingRate->setEnabled(true);
-    main->RealTimeRate = 0.2f;
+    main->State.RealTimeRate = 0.2f;
     w->txtSamplingRate->setCurrentIndex(4);
     emit w->txtSamplingRate->activated(4);
-    EXPECT_FLOAT_EQ(main->RealTimeRate, 10.0f);
+    EXPECT_FLOAT_EQ(main->State.RealTimeRate, 10.0f);
     // A typed number is taken as it stands; a text that is no number changes nothing, silently.
     QTest::keyClicks(w->txtSamplingRate->lineEdit(), "x");
-    EXPECT_FLOAT_EQ(main->RealTimeRate, 10.0f);
+    EXPECT_FLOAT_EQ(main->State.RealTimeRate, 10.0f);
     w->txtSamplingRate->lineEdit()->clear();
     QTest::keyClicks(w->txtSamplingRate->lineEdit(), "0.7");
-    EXPECT_FLOAT_EQ(main->RealTimeRate, 0.7f);
+    EXPECT_FLOAT_EQ(main->State.RealTimeRate, 0.7f);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -571,8 +571,8 @@ TEST_F(GraphWindow, StatisticsFillTheFieldsAndPlaceTheCursors) {
     EXPECT_EQ(w->Slider1->Maximum(), 9);
     EXPECT_EQ(w->Slider1->Value1(), 3);
     EXPECT_EQ(w->Slider1->Value2(), 6);
-    EXPECT_EQ(main->CursorAIndex, 3);
-    EXPECT_EQ(main->CursorBIndex, 6);
+    EXPECT_EQ(main->State.Graph.CursorAIndex, 3);
+    EXPECT_EQ(main->State.Graph.CursorBIndex, 6);
     EXPECT_EQ(w->txtCursorA->text(), "70.0");
     EXPECT_EQ(w->txtCursorATime->text(), dateTime(3));
     EXPECT_EQ(w->txtCursorB->text(), "44.0");
@@ -595,7 +595,7 @@ TEST_F(GraphWindow, MovingAThumbMovesItsCursorAndTheFieldsBetween) {
     TfrmGraph* w = window("Graph", tenLevels());
     const QLocale locale;
     w->Slider1->SetValue1(8);  // cursor A now right of cursor B
-    EXPECT_EQ(main->CursorAIndex, 8);
+    EXPECT_EQ(main->State.Graph.CursorAIndex, 8);
     EXPECT_EQ(w->txtCursorA->text(), "47.0");
     EXPECT_EQ(w->txtCursorATime->text(), qm764::graph::dateTimeText(Start + 8 * Second, locale));
     EXPECT_EQ(w->PESGraph1->VertLineAnnotation(0), Start + 8 * Second);
@@ -615,7 +615,7 @@ TEST_F(GraphWindow, MovingAThumbMovesItsCursorAndTheFieldsBetween) {
     QTest::mouseMove(w->Slider1, to);
     QTest::mouseRelease(w->Slider1, Qt::LeftButton, {}, to);
     EXPECT_EQ(w->Slider1->Value2(), 9);
-    EXPECT_EQ(main->CursorBIndex, 9);
+    EXPECT_EQ(main->State.Graph.CursorBIndex, 9);
     EXPECT_EQ(w->txtCursorB->text(), "55.0");
 }
 

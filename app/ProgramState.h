@@ -1,0 +1,39 @@
+// What the windows share beyond the meter's own state: the single-instance windows, the real-time and
+// data-logger flags and what all graph windows have in common. One object, owned by the main window,
+// so that a test can make a fresh one.
+#pragma once
+
+#include <QPointer>
+
+#include "app/graph/GraphGlobals.h"
+#include "platform/win/FloatPolicy.h"
+
+class TfrmAbout;
+class TfrmGraph;
+class TfrmPanel;
+
+struct TProgramState {
+    // Windows that exist at most once; each clears its pointer when it closes.
+    QPointer<TfrmAbout> AboutBox;
+    QPointer<TfrmPanel> PanelWindow;
+    QPointer<TfrmGraph> RealTimeGraph;
+    QPointer<TfrmGraph> DataLoggerGraph;
+
+    // Control panel
+    bool MaxMinTimerBusy = false;
+    bool MaxMinBlink = false;
+
+    // Real-time recording
+    bool RealTimeRunning = false;
+    int RealTimeCount = 0;
+    bool RealTimeUnsaved = false;
+    float RealTimeRate = 0.2f;  // seconds between samples
+    bool DiscardFloatError = true;
+    qm764::win::FloatErrorPolicy FloatPolicy;
+
+    // Data logger
+    bool DataLoggerUnsaved = false;
+
+    // Shared by all graph windows
+    TGraphGlobals Graph;
+};

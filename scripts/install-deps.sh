@@ -10,6 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation
   xdg-utils  # Help > Contents hands the help page to xdg-open
+  clang-format  # the format check of .ci/run
 )
 
 missing=()

@@ -4,8 +4,13 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <span>
+#include <utility>
 
 namespace qm764::vdlnk {
 
@@ -15,10 +20,16 @@ constexpr int Ok = 0;
 constexpr int Failed = 1;
 constexpr int MaxReport = 64;
 constexpr int MaxFlushReports = 64;
+// Enough for a reply in one-byte reports with as many foreign reports in between; a meter that
+// keeps sending reports of another number must not hold a read past this.
+constexpr int MaxReportsPerReply = 2 * ReplySize;
+
+const std::string fallbackNote = "; using unnumbered reports, each reply in one report of 32 bytes";
 
 }  // namespace
 
-HidLink::HidLink(std::optional<std::pair<std::uint16_t, std::uint16_t>> ids) : ids_(ids) {}
+HidLink::HidLink(std::optional<std::pair<std::uint16_t, std::uint16_t>> ids, Clock clock)
+    : ids_(ids), clock_(std::move(clock)) {}
 
 HidLink::~HidLink() {
     VdlnkClose();
@@ -29,18 +40,71 @@ std::pair<std::uint16_t, std::uint16_t> HidLink::idsFor(std::uint16_t vendorId,
     return ids_ ? *ids_ : std::pair{vendorId, productId};
 }
 
+void HidLink::sayOnce(const std::string& message) {
+    // Transactions open the meter every second: one line per problem, not one per poll.
+    if (said_.insert(message).second) std::fprintf(stderr, "qm764: %s\n", message.c_str());
+}
+
 int HidLink::VdlnkClose() {
     if (device_) hid_close(device_);
     device_ = nullptr;
     return Ok;
 }
 
+bool HidLink::find(Ids ids) {
+    path_.clear();
+    learnedPath_.clear();  // a node number may come back for another device
+    hid_device_info* devices = hid_enumerate(ids.first, ids.second);
+    if (devices && devices->path) {
+        path_ = devices->path;
+        pathIds_ = ids;
+    }
+    hid_free_enumeration(devices);
+    return !path_.empty();
+}
+
+bool HidLink::openFound() {
+    device_ = hid_open_path(path_.c_str());
+    return device_ != nullptr;
+}
+
 int HidLink::VdlnkOpen(std::uint16_t vendorId, std::uint16_t productId) {
     VdlnkClose();
     if (hid_init() != 0) return Failed;
-    const auto [vid, pid] = idsFor(vendorId, productId);
-    device_ = hid_open(vid, pid, nullptr);
-    return device_ ? Ok : Failed;
+    const Ids ids = idsFor(vendorId, productId);
+    const bool known = !path_.empty() && pathIds_ == ids;
+    // A known path that no longer opens may be a meter plugged in again under another node.
+    if (!(known && openFound()) && !(find(ids) && openFound())) {
+        // hidapi lists a node it cannot open: without this the user sees only "no meter".
+        if (!path_.empty() && hidraw::accessDenied(path_)) {
+            sayOnce("no permission to open the meter at " + path_ +
+                    ": install the udev rule udev/70-qm764.rules (README, \"Using a real meter\") "
+                    "and plug the meter in again");
+        }
+        return Failed;
+    }
+    if (learnedPath_ != path_) learnLayout();
+    return Ok;
+}
+
+void HidLink::learnLayout() {
+    learnedPath_ = path_;
+    const std::string meter = "the meter at " + path_;
+    const auto descriptor = hidraw::reportDescriptor(path_);
+    if (!descriptor) {
+        layout_ = FallbackHidLayout;
+        sayOnce("cannot read the report descriptor of " + meter + fallbackNote);
+        return;
+    }
+    const auto parsed = parseHidReportDescriptor(*descriptor);
+    if (!parsed) {
+        layout_ = FallbackHidLayout;
+        sayOnce(meter + " has a malformed report descriptor" + fallbackNote);
+        return;
+    }
+    const HidLayoutChoice choice = chooseHidLayout(*parsed);
+    layout_ = choice.layout.value_or(FallbackHidLayout);
+    if (!choice.problem.empty()) sayOnce(meter + ' ' + choice.problem + (choice.layout ? "" : fallbackNote));
 }
 
 int HidLink::VdlnkSetTimeouts(int readMs, int writeMs) {
@@ -50,8 +114,13 @@ int HidLink::VdlnkSetTimeouts(int readMs, int writeMs) {
     return Ok;
 }
 
+std::size_t HidLink::readBufferSize() const {
+    // A report longer than the buffer is cut by hidraw; only its first bytes matter.
+    return static_cast<std::size_t>((layout_.numbered ? 1 : 0) + std::max(layout_.inputBytes, MaxReport));
+}
+
 void HidLink::discardQueued() {
-    std::array<std::uint8_t, MaxReport> discard{};
+    std::vector<std::uint8_t> discard(readBufferSize());
     for (int i = 0; i < MaxFlushReports; ++i) {
         if (hid_read_timeout(device_, discard.data(), discard.size(), 0) <= 0) break;
     }
@@ -62,11 +131,19 @@ int HidLink::writeReport(int size, const std::uint8_t* data) {
     // Reports still queued answer earlier frames. They go now rather than at the flush: the meter
     // may answer this frame before the program gets to its flush, and that answer must stay.
     discardQueued();
-    // The meter has no numbered reports, so every write starts with report ID 0.
-    std::array<std::uint8_t, 1 + ReplySize> report{};
-    std::memcpy(report.data() + 1, data, static_cast<std::size_t>(size));
-    const int n = hid_write(device_, report.data(), static_cast<std::size_t>(size) + 1);
-    return n == size + 1 ? Ok : Failed;
+    // Each write starts with the report number, 0 when reports are not numbered (the kernel then
+    // leaves it off the wire). A meter that only ever gets full-length reports may refuse a short
+    // one, so the rest of the report is zeros.
+    const int length = layout_.outputBytes > 0 ? layout_.outputBytes : size;
+    std::vector<std::uint8_t> report(1 + static_cast<std::size_t>(length));
+    for (int at = 0; at < size; at += length) {
+        std::fill(report.begin(), report.end(), 0);
+        report[0] = layout_.outputId;
+        std::memcpy(report.data() + 1, data + at, static_cast<std::size_t>(std::min(length, size - at)));
+        if (hid_write(device_, report.data(), report.size()) != static_cast<int>(report.size()))
+            return Failed;
+    }
+    return Ok;
 }
 
 int HidLink::VdlnkWrite(int size, const std::uint8_t* frame) {
@@ -84,11 +161,32 @@ int HidLink::VdlnkFlush() {
 
 int HidLink::VdlnkRead(int size, std::uint8_t* buffer) {
     if (!device_ || !buffer || size < ReplySize) return Failed;
-    std::array<std::uint8_t, MaxReport> report{};
-    const int n = hid_read_timeout(device_, report.data(), report.size(), readTimeoutMs_);
-    // 0 is the time-out; a short report is no answer either.
-    if (n < ReplySize) return Failed;
-    std::memcpy(buffer, report.data(), ReplySize);
+    // The time-out holds for the whole reply, however many reports carry it.
+    const auto deadline = clock_() + std::chrono::milliseconds(readTimeoutMs_);
+    std::vector<std::uint8_t> report(readBufferSize());
+    std::array<std::uint8_t, ReplySize> reply{};
+    std::size_t have = 0;
+    for (int reports = 0; have < reply.size(); ++reports) {
+        if (reports == MaxReportsPerReply) return Failed;
+        // Never below 0: hidapi waits for ever on a negative time-out.
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_()).count();
+        const int n = hid_read_timeout(device_, report.data(), report.size(),
+                                       static_cast<int>(std::clamp<decltype(left)>(left, 0, readTimeoutMs_)));
+        // 0 is the time-out.
+        if (n <= 0) return Failed;
+        std::span<const std::uint8_t> data(report.data(),
+                                           std::min(static_cast<std::size_t>(n), report.size()));
+        if (layout_.numbered) {
+            if (data.front() != layout_.inputId) continue;  // a report of another kind, no part of the reply
+            data = data.subspan(1);
+        }
+        // A short report is no answer either.
+        if (data.size() < static_cast<std::size_t>(layout_.inputBytes)) return Failed;
+        const std::size_t take = std::min(data.size(), reply.size() - have);
+        std::copy_n(data.begin(), take, reply.begin() + static_cast<std::ptrdiff_t>(have));
+        have += take;
+    }
+    std::memcpy(buffer, reply.data(), reply.size());
     return Ok;
 }
 

@@ -6,10 +6,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <sys/socket.h>
+
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "platform/vdlnk/SimLink.h"
+#include "platform/vdlnk/TcpFraming.h"
 #include "platform/vdlnk/TcpLink.h"
 #include "platform/vdlnk/Vdlnk.h"
 
@@ -82,6 +86,58 @@ void BM_StatusPollTcpKeptOpen(benchmark::State& state) {
     run(state, link, false);
 }
 BENCHMARK(BM_StatusPollTcpKeptOpen)->UseRealTime();
+
+// n bytes of one-byte messages: the most messages a stale stream can hold.
+std::vector<std::uint8_t> oneByteMessages(std::size_t n) {
+    std::vector<std::uint8_t> bytes(n, 0xAA);
+    for (std::size_t i = 0; i < n; i += 2) bytes[i] = 1;
+    return bytes;
+}
+
+// Dropping a megabyte of stale answers, far more than the link ever keeps: one pass over it.
+void BM_DiscardStaleMegabyte(benchmark::State& state) {
+    const auto bytes = oneByteMessages(1 << 20);
+    qm764::vdlnk::tcp::ReceiveBuffer buffer;
+    for (auto _ : state) {
+        state.PauseTiming();
+        buffer.clear();
+        buffer.append(bytes.data(), bytes.size());
+        buffer.markStale();
+        state.ResumeTiming();
+        buffer.discardStale();
+        benchmark::DoNotOptimize(buffer.size());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_DiscardStaleMegabyte);
+
+// Write and flush with as many stale one-byte messages waiting as the link takes in.
+void BM_FlushStaleAtTheLimit(benchmark::State& state) {
+    const auto stale = oneByteMessages(qm764::vdlnk::TcpLink::kReceiveLimit);
+    const std::array<std::uint8_t, qm764::vdlnk::FrameSize> frame = {0x02, 'A', 0, 0, 0, 1, 0x03};
+    qm764::vdlnk::TcpLink link("127.0.0.1", 0);
+    int fds[2];
+    ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
+    qm764::vdlnk::tcp::UniqueFd peer(fds[1]);
+    link.adopt(qm764::vdlnk::tcp::UniqueFd(fds[0]));
+    link.VdlnkSetTimeouts(1000, 1000);
+    std::array<std::uint8_t, 64> sink;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ::send(peer.get(), stale.data(), stale.size(), MSG_NOSIGNAL);
+        state.ResumeTiming();
+        if (link.VdlnkWrite(qm764::vdlnk::FrameSize, frame.data()) != 0 || link.VdlnkFlush() != 0 ||
+            link.bufferedBytes() != 0) {
+            state.SkipWithError("the stale answers were not dropped");
+            break;
+        }
+        state.PauseTiming();
+        while (::recv(peer.get(), sink.data(), sink.size(), MSG_DONTWAIT) > 0) {
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FlushStaleAtTheLimit);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // byte L (1 to 255) followed by L bytes.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -21,6 +22,32 @@ Take takeMessage(std::vector<std::uint8_t>& buffer, std::vector<std::uint8_t>& m
 
 // The length byte and the bytes; size must be 1 to 255.
 std::vector<std::uint8_t> frameMessage(const std::uint8_t* data, int size);
+
+// What a peer has sent and nobody has taken yet. Messages are taken from a read position rather than
+// erased from the front, so taking or dropping many of them costs what they hold, not the buffer's
+// length each time. Bytes that came in before a mark count as stale until they are taken.
+class ReceiveBuffer {
+public:
+    // The unread bytes; at most the limit when every append kept to it.
+    std::size_t size() const { return bytes_.size() - head_; }
+    std::size_t staleBytes() const { return stale_; }
+
+    void append(const std::uint8_t* data, std::size_t size);
+    Take take(std::vector<std::uint8_t>& message);
+    // Everything unread came in before now.
+    void markStale() { stale_ = size(); }
+    // Drops the whole messages that began before the mark, in one pass; a message still arriving
+    // stays, so the stream keeps its framing.
+    void discardStale();
+    void clear();
+
+private:
+    void consume(std::size_t count);
+
+    std::vector<std::uint8_t> bytes_;
+    std::size_t head_ = 0;   // bytes_ before this were taken
+    std::size_t stale_ = 0;  // unread bytes from the head on that came in before the mark
+};
 
 // A file descriptor closed on destruction.
 class UniqueFd {

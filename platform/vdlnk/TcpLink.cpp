@@ -45,14 +45,11 @@ TcpLink::TcpLink(std::string host, std::uint16_t port) : host_(std::move(host)),
 void TcpLink::drop() {
     socket_.reset();
     received_.clear();
-    stale_ = 0;
 }
 
-tcp::Take TcpLink::take(std::vector<std::uint8_t>& message) {
-    const std::size_t before = received_.size();
-    const tcp::Take taken = tcp::takeMessage(received_, message);
-    stale_ -= std::min(stale_, before - received_.size());
-    return taken;
+void TcpLink::adopt(tcp::UniqueFd connected) {
+    drop();
+    socket_ = std::move(connected);
 }
 
 int TcpLink::VdlnkClose() {
@@ -107,7 +104,7 @@ bool TcpLink::send(const std::uint8_t* data, int size) {
     // What has come in so far answers earlier frames: that is what a flush may discard. The
     // meter here can answer before the program gets to its flush, and that answer must stay.
     if (!takeArrived()) return false;
-    stale_ = received_.size();
+    received_.markStale();
     const auto message = tcp::frameMessage(data, size);
     const Deadline deadline = Clock::now() + std::chrono::milliseconds(writeTimeoutMs_);
     std::size_t sent = 0;
@@ -137,38 +134,46 @@ int TcpLink::VdlnkWriteBlock(int size, const std::uint8_t* block) {
     return size == ReplySize && send(block, size) ? Ok : Failed;
 }
 
-bool TcpLink::fill(Deadline deadline, bool& timedOut) {
-    timedOut = false;
+TcpLink::Fill TcpLink::fill(Deadline deadline) {
+    // Never more than one past the limit, so a flood costs at most that much memory.
     std::uint8_t chunk[512];
+    const std::size_t room =
+        std::min(sizeof chunk, kReceiveLimit + 1 - std::min(kReceiveLimit, received_.size()));
     for (;;) {
-        const ssize_t n = ::recv(socket_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
+        const ssize_t n = ::recv(socket_.get(), chunk, room, MSG_DONTWAIT);
         if (n > 0) {
-            received_.insert(received_.end(), chunk, chunk + n);
-            return true;
+            received_.append(chunk, static_cast<std::size_t>(n));
+            return received_.size() > kReceiveLimit ? Fill::Gone : Fill::Data;
         }
-        if (n == 0) return false;  // the meter went away
+        if (n == 0) return Fill::Gone;  // the meter went away
         if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        if (Clock::now() >= deadline || !waitFor(socket_.get(), POLLIN, deadline)) {
-            timedOut = true;
-            return true;
-        }
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return Fill::Gone;
+        if (!waitFor(socket_.get(), POLLIN, deadline)) return Fill::Nothing;
     }
 }
 
 bool TcpLink::takeArrived() {
-    bool timedOut = false;
-    while (fill(Clock::now(), timedOut) && !timedOut) {
+    // Ends at the latest when the limit is passed: every chunk read adds to the buffer.
+    for (;;) {
+        switch (fill(Clock::now())) {
+            case Fill::Data:
+                break;
+            case Fill::Nothing:
+                return true;
+            case Fill::Gone:
+                drop();
+                return false;
+        }
     }
-    if (!timedOut) drop();
-    return timedOut;
 }
 
 bool TcpLink::receiveMessage(std::vector<std::uint8_t>& message) {
     if (!socket_) return false;
     const Deadline deadline = Clock::now() + std::chrono::milliseconds(readTimeoutMs_);
+    // Each chunk read brings the first message closer to whole, and no message is longer than 256
+    // bytes, so a peer that keeps sending cannot hold this past the deadline for long.
     for (;;) {
-        switch (take(message)) {
+        switch (received_.take(message)) {
             case tcp::Take::Message:
                 return true;
             case tcp::Take::Empty:
@@ -176,12 +181,15 @@ bool TcpLink::receiveMessage(std::vector<std::uint8_t>& message) {
             case tcp::Take::Incomplete:
                 break;
         }
-        bool timedOut = false;
-        if (!fill(deadline, timedOut)) {
-            drop();  // lost, possibly in the middle of a message
-            return false;
+        switch (fill(deadline)) {
+            case Fill::Data:
+                break;
+            case Fill::Nothing:
+                return false;
+            case Fill::Gone:
+                drop();  // lost, possibly in the middle of a message
+                return false;
         }
-        if (timedOut) return false;
     }
 }
 
@@ -195,16 +203,8 @@ int TcpLink::VdlnkRead(int size, std::uint8_t* buffer) {
 
 int TcpLink::VdlnkFlush() {
     if (!socket_ || !takeArrived()) return Failed;
-    discardStale();
+    received_.discardStale();
     return Ok;
-}
-
-void TcpLink::discardStale() {
-    // Whole messages that came in before the last write go; a message still arriving stays, so the
-    // stream keeps its framing.
-    std::vector<std::uint8_t> discarded;
-    while (stale_ > 0 && take(discarded) != tcp::Take::Incomplete) {
-    }
 }
 
 int TcpLink::VdlnkGetSerial(int, char* buffer, int size) {
@@ -213,7 +213,7 @@ int TcpLink::VdlnkGetSerial(int, char* buffer, int size) {
     const std::uint8_t request = tcp::SerialRequest;
     std::vector<std::uint8_t> message;
     if (!send(&request, 1)) return Failed;
-    discardStale();  // the serial number is the answer to this request, not an older one
+    received_.discardStale();  // the serial number is the answer to this request, not an older one
     if (!receiveMessage(message)) return Failed;
     copySerial(std::string_view(reinterpret_cast<const char*>(message.data()), message.size()), buffer, size);
     return Ok;

@@ -15,11 +15,22 @@ namespace qm764::vdlnk {
 class TcpLink : public Link {
 public:
     static constexpr int ConnectTimeoutMs = 1000;
+    // Unread bytes past this drop the connection. A meter answers each frame once, so even a hundred
+    // unanswered replies stay far below it; a peer that sends without pause must not fill memory
+    // or keep the program busy taking in what it sends.
+    static constexpr std::size_t kReceiveLimit = 4096;
 
     TcpLink(std::string host, std::uint16_t port);
 
     const std::string& host() const { return host_; }
     std::uint16_t port() const { return port_; }
+
+    // Takes a connected stream socket as the open device, as VdlnkOpen leaves it: lets tests and
+    // the fuzzer play the meter on a socketpair.
+    void adopt(tcp::UniqueFd connected);
+    bool isOpen() const { return static_cast<bool>(socket_); }
+    // Bytes taken in from the peer and not yet read or discarded.
+    std::size_t bufferedBytes() const { return received_.size(); }
 
     int VdlnkClose() override;
     int VdlnkFlush() override;
@@ -32,24 +43,22 @@ public:
 
 private:
     using Deadline = std::chrono::steady_clock::time_point;
+    enum class Fill { Data, Nothing, Gone };
 
     bool connectTo(const void* address, unsigned length, int family, Deadline deadline);
     bool send(const std::uint8_t* data, int size);
     bool receiveMessage(std::vector<std::uint8_t>& message);
-    // Reads what has arrived; waits until the deadline for more. False when the connection is gone.
-    bool fill(Deadline deadline, bool& timedOut);
+    // Reads one chunk, waiting until the deadline for it to come. Gone: the connection went away,
+    // or the peer sent more than anyone will read.
+    Fill fill(Deadline deadline);
     // Takes in what has arrived without waiting; false, with the connection dropped, when it is gone.
     bool takeArrived();
     void drop();
-    // Takes the first message off the buffer, keeping count of what came in before the last write.
-    tcp::Take take(std::vector<std::uint8_t>& message);
-    void discardStale();
 
     std::string host_;
     std::uint16_t port_;
     tcp::UniqueFd socket_;
-    std::vector<std::uint8_t> received_;
-    std::size_t stale_ = 0;  // leading bytes of received_ that came in before the last write
+    tcp::ReceiveBuffer received_;  // its stale bytes came in before the last write
     int readTimeoutMs_ = 1000;
     int writeTimeoutMs_ = 1000;
 };

@@ -37,33 +37,33 @@ bool MeterServer::listen(std::uint16_t port, std::string* error) {
 
 void MeterServer::run() {
     for (;;) {
-        pollfd fds[2] = {{listener_.get(), POLLIN, 0}, {client_.get(), POLLIN, 0}};
+        const short clientEvents = POLLIN | (unsent_.empty() ? 0 : POLLOUT);
+        pollfd fds[2] = {{listener_.get(), POLLIN, 0}, {client_.get(), clientEvents, 0}};
         const int r = ::poll(fds, client_ ? 2 : 1, pollTimeoutMs());
         if (r < 0 && errno != EINTR) return;
-        if (r > 0 && client_ && fds[1].revents) receive();
+        if (r > 0 && client_ && (fds[1].revents & ~POLLOUT)) receive();
         if (r > 0 && (fds[0].revents & POLLIN)) accept();
         sendDue();
     }
 }
 
 int MeterServer::pollTimeoutMs() const {
-    if (outgoing_.empty()) return -1;
+    if (outgoing_.empty() || hangUpWhenSent_) return -1;
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(outgoing_.front().due - Clock::now());
     return static_cast<int>(std::clamp<long long>(left.count() + 1, 0, 60000));
 }
 
 void MeterServer::accept() {
-    vdlnk::tcp::UniqueFd fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    vdlnk::tcp::UniqueFd fd(::accept4(listener_.get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
     if (!fd) return;
     const int one = 1;
     ::setsockopt(fd.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     // The newest program to open the meter has it. What the last one sent still reaches the meter
     // (a key press written just before closing), but its answers are dropped.
     if (client_) receive();
+    hangUp();
     client_ = std::move(fd);
-    received_.clear();
-    outgoing_.clear();
     meter_.beginSession();
 }
 
@@ -71,12 +71,15 @@ void MeterServer::hangUp() {
     client_.reset();
     received_.clear();
     outgoing_.clear();
+    outgoingBytes_ = 0;
+    unsent_.clear();
+    hangUpWhenSent_ = false;
 }
 
 void MeterServer::receive() {
     std::uint8_t chunk[512];
     std::vector<std::uint8_t> message;
-    while (client_) {
+    for (std::size_t burst = 0; client_ && burst < kReceiveBurst;) {
         const ssize_t n = ::recv(client_.get(), chunk, sizeof chunk, MSG_DONTWAIT);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
@@ -84,6 +87,7 @@ void MeterServer::receive() {
             hangUp();
             return;
         }
+        burst += static_cast<std::size_t>(n);
         received_.insert(received_.end(), chunk, chunk + n);
         for (;;) {
             const auto taken = vdlnk::tcp::takeMessage(received_, message);
@@ -105,9 +109,8 @@ void MeterServer::handle(const std::vector<std::uint8_t>& message) {
         meter_.receiveBlock(block);
     } else if (message.size() == 1 && message[0] == vdlnk::tcp::SerialRequest) {
         const std::string& serial = meter_.serialNumber();
-        outgoing_.push_back(
-            {Clock::now(), vdlnk::tcp::frameMessage(reinterpret_cast<const std::uint8_t*>(serial.data()),
-                                                    static_cast<int>(serial.size()))});
+        queue({Clock::now(), vdlnk::tcp::frameMessage(reinterpret_cast<const std::uint8_t*>(serial.data()),
+                                                      static_cast<int>(serial.size()))});
     }
     // Anything else is not for this meter and is ignored.
 }
@@ -130,26 +133,42 @@ void MeterServer::answer(const simmeter::SimResponse& response) {
         const int size = response.delivery == Delivery::Short ? protocol::kReplySize - 1 : protocol::kReplySize;
         out.bytes = vdlnk::tcp::frameMessage(response.reply->data(), size);
     }
+    queue(std::move(out));
+}
+
+void MeterServer::queue(Outgoing out) {
+    outgoingBytes_ += out.bytes.size();
     outgoing_.push_back(std::move(out));
+    if (outgoingBytes_ + unsent_.size() > kOutgoingLimit) hangUp();
 }
 
 void MeterServer::sendDue() {
-    while (client_ && !outgoing_.empty() && outgoing_.front().due <= Clock::now()) {
-        const Outgoing out = std::move(outgoing_.front());
+    const auto now = Clock::now();
+    while (client_ && !hangUpWhenSent_ && !outgoing_.empty() && outgoing_.front().due <= now) {
+        Outgoing& out = outgoing_.front();
+        unsent_.insert(unsent_.end(), out.bytes.begin(), out.bytes.end());
+        outgoingBytes_ -= out.bytes.size();
+        hangUpWhenSent_ = out.hangUp;
         outgoing_.pop_front();
-        std::size_t sent = 0;
-        while (sent < out.bytes.size()) {
-            const ssize_t n =
-                ::send(client_.get(), out.bytes.data() + sent, out.bytes.size() - sent, MSG_NOSIGNAL);
-            if (n <= 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                hangUp();
-                return;
-            }
-            sent += static_cast<std::size_t>(n);
-        }
-        if (out.hangUp) hangUp();
     }
+    std::size_t sent = 0;
+    while (client_ && sent < unsent_.size()) {
+        const ssize_t n =
+            ::send(client_.get(), unsent_.data() + sent, unsent_.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;  // the rest goes when the socket has room again
+        } else {
+            hangUp();
+            return;
+        }
+    }
+    if (!client_) return;
+    unsent_.erase(unsent_.begin(), unsent_.begin() + static_cast<long>(sent));
+    if (unsent_.empty() && hangUpWhenSent_) hangUp();
 }
 
 }  // namespace qm764::tools

@@ -1,8 +1,11 @@
 // Serves one simulated meter on 127.0.0.1 with the tcp link's framing, one client at a time.
-// A new client takes the meter over from the previous one; the meter keeps its state.
+// A new client takes the meter over from the previous one; the meter keeps its state. Nothing a
+// client does stops the server: sends never block, and a client that leaves its answers unread
+// past a limit is dropped.
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -15,6 +18,13 @@ namespace qm764::tools {
 
 class MeterServer {
 public:
+    // Bytes queued for one client, due or not yet due, past which it is dropped: a program that
+    // reads its answers never has more than a few replies waiting.
+    static constexpr std::size_t kOutgoingLimit = 16 * 1024;
+    // Read from one client per turn of the loop, so a client that sends without pause still lets
+    // the server accept, answer and send.
+    static constexpr std::size_t kReceiveBurst = 64 * 1024;
+
     explicit MeterServer(simmeter::SimulatedMeter& meter) : meter_(meter) {}
 
     // Binds and listens; port 0 picks a free one. False with the reason in *error.
@@ -35,6 +45,8 @@ private:
     void receive();
     void handle(const std::vector<std::uint8_t>& message);
     void answer(const simmeter::SimResponse& response);
+    void queue(Outgoing out);
+    // Moves the answers that are due behind the unsent bytes and sends what the socket takes.
     void sendDue();
     void hangUp();
     int pollTimeoutMs() const;
@@ -44,7 +56,10 @@ private:
     vdlnk::tcp::UniqueFd client_;
     std::uint16_t port_ = 0;
     std::vector<std::uint8_t> received_;
-    std::deque<Outgoing> outgoing_;
+    std::deque<Outgoing> outgoing_;     // answers not yet due, in the order they fall due
+    std::size_t outgoingBytes_ = 0;     // their bytes
+    std::vector<std::uint8_t> unsent_;  // due, but not yet taken by the socket
+    bool hangUpWhenSent_ = false;       // unsent_ ends with the last bytes before the line drops
 };
 
 }  // namespace qm764::tools

@@ -9,17 +9,18 @@ namespace {
 
 void ensureApplication() {
     static int argc = 1;
-    static char name[] = "test_vdlnk";
+    static char name[] = "qm764-tests";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) static QCoreApplication app(argc, argv);
 }
 
 }  // namespace
 
-MeterProcess::MeterProcess(const QStringList& options) : process_(std::make_unique<QProcess>()) {
+MeterProcess::MeterProcess(const QStringList& options, std::uint16_t port)
+    : process_(std::make_unique<QProcess>()) {
     ensureApplication();
     process_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process_->start(QStringLiteral(QM764_METER_SIM), QStringList{"--port", "0"} + options);
+    process_->start(QStringLiteral(QM764_METER_SIM), QStringList{"--port", QString::number(port)} + options);
     if (!process_->waitForStarted(5000)) return;
     // The tool prints its one line once it listens; until then connecting would be refused.
     QByteArray line;
@@ -30,8 +31,12 @@ MeterProcess::MeterProcess(const QStringList& options) : process_(std::make_uniq
 }
 
 MeterProcess::~MeterProcess() {
+    kill();
+}
+
+void MeterProcess::kill() {
     if (process_->state() == QProcess::NotRunning) return;
-    process_->kill();
+    process_->kill();  // SIGKILL also ends a stopped process
     process_->waitForFinished(5000);
 }
 

@@ -6,9 +6,11 @@
 
 #include <linux/sockios.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -177,6 +179,42 @@ TEST(TcpLink, AReplyTooLateCanStillBeReadAndTheNextPollGetsItsOwn) {
     EXPECT_EQ(session.reply[30], 2);
 }
 
+// What a flush keeps: bytes in before the write, bytes in between write and flush, bytes after it.
+struct StaleCase {
+    const char* name;
+    std::vector<std::uint8_t> beforeWrite, beforeFlush, afterFlush;
+    std::vector<std::vector<std::uint8_t>> kept;  // the messages read afterwards, in order
+    friend void PrintTo(const StaleCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class StaleMessages : public testing::TestWithParam<StaleCase> {};
+
+TEST_P(StaleMessages, OnlyWholeMessagesBegunBeforeTheWriteAreDropped) {
+    const StaleCase& c = GetParam();
+    tcp::ReceiveBuffer buffer;
+    buffer.append(c.beforeWrite.data(), c.beforeWrite.size());
+    buffer.markStale();
+    buffer.append(c.beforeFlush.data(), c.beforeFlush.size());
+    buffer.discardStale();
+    buffer.append(c.afterFlush.data(), c.afterFlush.size());
+    std::vector<std::vector<std::uint8_t>> kept;
+    std::vector<std::uint8_t> message;
+    for (tcp::Take t; (t = buffer.take(message)) != tcp::Take::Incomplete;)
+        kept.push_back(t == tcp::Take::Empty ? std::vector<std::uint8_t>{} : message);
+    EXPECT_EQ(kept, c.kept);
+    EXPECT_EQ(buffer.size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReceiveBuffer, StaleMessages,
+    testing::Values(
+        StaleCase{"AllBefore", {1, 0xA, 0, 2, 0xB, 0xC}, {1, 0xD}, {}, {{0xD}}},
+        StaleCase{"CompletedAfterTheWrite", {3, 0xA, 0xB}, {0xC, 1, 0xD}, {}, {{0xD}}},
+        StaleCase{"StillArrivingAtTheFlush", {3, 0xA}, {}, {0xB, 0xC, 1, 0xD}, {{0xA, 0xB, 0xC}, {0xD}}},
+        StaleCase{"NothingBefore", {}, {0, 1, 0xD}, {}, {{}, {0xD}}},
+        StaleCase{"LengthByteOnlyBefore", {2}, {0xA}, {0xB, 1, 0xD}, {{0xA, 0xB}, {0xD}}}),
+    [](const testing::TestParamInfo<StaleCase>& info) { return info.param.name; });
+
 // A loopback address with the port the kernel picked for the socket.
 std::uint16_t bindLoopback(int fd) {
     sockaddr_in address{};
@@ -218,6 +256,7 @@ public:
         ::recv(client_.get(), message.data(), message.size(), MSG_WAITALL);
     }
     void receiveFrame() { receive(FrameSize); }
+    int socket() const { return client_.get(); }
 
     std::uint16_t port = 0;
 
@@ -287,6 +326,91 @@ TEST(TcpLink, EachMalformedMessageFailsOneReadAndTheStreamStaysInStep) {
     answer.join();
     EXPECT_STREQ(serial, "");
 }
+
+// A peer that sends without pause: the pattern over and over, total bytes (0: until stopped).
+struct FloodCase {
+    const char* name;
+    std::uint8_t length;  // the length byte of each message; 0 makes every byte an empty message
+    std::size_t total;
+    friend void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TcpFlood : public testing::TestWithParam<FloodCase> {};
+
+TEST_P(TcpFlood, EveryCallKeepsToItsTimeOutAndMemoryStaysBounded) {
+    const FloodCase& c = GetParam();
+    constexpr int kTimeoutMs = 300;
+    constexpr int kMarginMs = 700;  // a busy machine's scheduling, not the link's waiting
+    HandPlayedMeter meter;
+    TcpLink link("127.0.0.1", meter.port);
+    ASSERT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
+    meter.accept();
+    link.VdlnkSetTimeouts(kTimeoutMs, kTimeoutMs);
+
+    std::atomic<bool> stop{false};
+    std::atomic<std::size_t> sent{0};
+    std::thread peer([&, fd = meter.socket()] {
+        std::vector<std::uint8_t> chunk(64 * 1024, 0);
+        if (c.length > 0)
+            for (std::size_t i = 0; i < chunk.size(); i += 1 + c.length) chunk[i] = c.length;
+        while (!stop && (c.total == 0 || sent < c.total)) {
+            const std::size_t n = c.total == 0 ? chunk.size() : std::min(chunk.size(), c.total - sent);
+            const ssize_t r = ::send(fd, chunk.data(), n, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (r > 0) {
+                sent += static_cast<std::size_t>(r);
+            } else if (r < 0 && (errno == EAGAIN || errno == EINTR)) {
+                pollfd p{fd, POLLOUT, 0};
+                ::poll(&p, 1, 20);
+            } else {
+                return;  // the link hung up
+            }
+        }
+    });
+    // The flood is under way before the write: all of it, or plenty for an endless one.
+    const std::size_t before = c.total > 0 ? c.total : 256 * 1024;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (sent < before && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+    const Frame poll = frame('A', 0, 0, 0, 1);
+    Block reply{};
+    const std::pair<const char*, std::function<int()>> calls[] = {
+        {"write", [&] { return link.VdlnkWrite(FrameSize, poll.data()); }},
+        {"flush", [&] { return link.VdlnkFlush(); }},
+        {"read", [&] { return link.VdlnkRead(ReplySize, reply.data()); }},
+        {"serial",
+         [&] {
+             char serial[SerialBufferSize];
+             return link.VdlnkGetSerial(0, serial, SerialBufferSize);
+         }},
+    };
+    for (const auto& [name, call] : calls) {
+        QElapsedTimer timer;
+        timer.start();
+        call();
+        EXPECT_LE(timer.elapsed(), kTimeoutMs + kMarginMs) << name;
+        EXPECT_LE(link.bufferedBytes(), TcpLink::kReceiveLimit) << name;
+    }
+    EXPECT_FALSE(link.isOpen()) << "a peer that sends more than anyone reads is dropped";
+    stop = true;
+    peer.join();
+
+    // A good meter on the next connection is heard as before.
+    ASSERT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
+    meter.accept();
+    ASSERT_EQ(link.VdlnkWrite(FrameSize, poll.data()), 0);
+    meter.receiveFrame();
+    meter.sendReply(0xBB);
+    EXPECT_EQ(link.VdlnkFlush(), 0);
+    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    EXPECT_EQ(reply[0], 0xBB);
+}
+
+INSTANTIATE_TEST_SUITE_P(Peers, TcpFlood,
+                         testing::Values(FloodCase{"MegabyteOfZeroBytes", 0, 1 << 20},
+                                         FloodCase{"MegabyteOfOneByteMessages", 1, 1 << 20},
+                                         FloodCase{"StreamingFromAThread", 1, 0}),
+                         [](const testing::TestParamInfo<FloodCase>& info) { return info.param.name; });
 
 TEST(TcpLink, OpenFailsWithinASecondWhenNothingAccepts) {
     // Bound but never listening, so connecting is refused; held for the whole test so that no

@@ -14,17 +14,21 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
-#include "app/graph/GraphTextForms.h"
-#include "meter/MeterTransactions.h"
-#include "platform/win/Settings.h"
+#include "app/PanelFrame.h"
+#include "app/Tiling.h"
 #include "app/UAbout.h"
-#include "app/graph/UGraph.h"
 #include "app/UPanel.h"
-#include "platform/win/UserFolder.h"
+#include "app/graph/GraphTextForms.h"
+#include "app/graph/UGraph.h"
+#include "meter/MeterTransactions.h"
 #include "platform/vdlnk/Vdlnk.h"
+#include "platform/win/Settings.h"
+#include "platform/win/UserFolder.h"
 
 using namespace qm764;
 
@@ -319,7 +323,9 @@ void TfrmMain::setStatusText(const QString& connection) {
 
 TfrmPanel* TfrmMain::CreatePanel() {
     auto* panel = new TfrmPanel(*this);
-    QMdiSubWindow* frame = ClientArea->addSubWindow(panel, Qt::SubWindow | Qt::FramelessWindowHint);
+    auto* frame = new TPanelFrame;
+    frame->setWidget(panel);
+    ClientArea->addSubWindow(frame);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(app::programIcon());
     frame->move(0, 0);
@@ -363,7 +369,29 @@ void TfrmMain::Exit1Click() {
 }
 
 void TfrmMain::Tile1Click() {
-    ClientArea->tileSubWindows();
+    // The control panel keeps its own size: it goes back to the top-left corner and the other
+    // windows share the rest of the client area. Minimised windows keep their caption bars along
+    // the bottom, clear of the tiled ones.
+    auto* panel = qobject_cast<TPanelFrame*>(frameOf(State.PanelWindow));
+    QRect area = ClientArea->viewport()->rect();
+    std::vector<QMdiSubWindow*> tiled;
+    for (QMdiSubWindow* frame : ClientArea->subWindowList()) {
+        if (!frame->isVisible()) continue;
+        if (frame->isMinimized()) {
+            if (frame->y() > area.center().y()) area.setBottom(std::min(area.bottom(), frame->y() - 1));
+        } else if (frame != panel) {
+            tiled.push_back(frame);
+        }
+    }
+    if (panel && panel->isVisible() && !panel->isMinimized()) {
+        panel->placeAt({0, 0});
+        if (area.right() > panel->width()) area.setLeft(panel->width());
+    }
+    const std::vector<QRect> places = app::tileRects(area, int(tiled.size()));
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (tiled[i]->isMaximized()) tiled[i]->showNormal();
+        tiled[i]->setGeometry(places[i]);
+    }
 }
 
 void TfrmMain::Cascade1Click() {
@@ -386,7 +414,8 @@ void TfrmMain::Contents1Click() {
 void TfrmMain::ControlPanel1Click() {
     if (State.PanelWindow) {
         // Restores a minimised panel; one that is merely covered stays where it is in the stack.
-        if (QMdiSubWindow* frame = frameOf(State.PanelWindow); frame && frame->isMinimized()) frame->showNormal();
+        if (QMdiSubWindow* frame = frameOf(State.PanelWindow); frame && frame->isMinimized())
+            frame->showNormal();
     } else {
         State.PanelWindow = CreatePanel();
     }

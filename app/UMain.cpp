@@ -113,10 +113,10 @@ void TfrmMain::buildMenus() {
     View1 = submenu(this, "View1", "&View");
     ControlPanel1 = item(View1, "ControlPanel1", "&Control Panel");
     RealTimeGraph1 = item(View1, "RealTimeGraph1", "Real Time &Graph");
-    for (QAction* a : {ControlPanel1, RealTimeGraph1}) {
-        a->setCheckable(true);
-        a->setChecked(true);
-    }
+    // Each mark says whether its window exists: the panel is made when the window is first shown,
+    // the Real-Time Graph only once something makes one.
+    for (QAction* a : {ControlPanel1, RealTimeGraph1}) a->setCheckable(true);
+    ControlPanel1->setChecked(true);
 
     Window1 = submenu(this, "Window1", "&Window");
     Tile1 = item(Window1, "Tile1", "&Tile");
@@ -231,7 +231,7 @@ void TfrmMain::ClientWndProc() {
 }
 
 void TfrmMain::FormCreate() {
-    const win::SettingsStore settings(env_.settingsFile);
+    const win::SettingsStore settings(env_.settingsFile, win::SettingsStore::Open::CreateKey);
     State.RealTimeRate = static_cast<float>(settings.readDouble("RealTimeRate").value_or(0.2));
     State.DiscardFloatError = settings.readDouble("discard_float_error").value_or(1.0) != 0.0;
     d1->setChecked(State.DiscardFloatError);
@@ -293,7 +293,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::FormClose() {
-    win::SettingsStore settings(env_.settingsFile);
+    win::SettingsStore settings(env_.settingsFile, win::SettingsStore::Open::CreateKey);
     // Each write stands on its own: one that fails does not keep the other from being tried.
     settings.writeDouble("RealTimeRate", double(State.RealTimeRate));
     settings.writeDouble("discard_float_error", State.DiscardFloatError ? 1.0 : 0.0);
@@ -423,8 +423,13 @@ void TfrmMain::ControlPanel1Click() {
 }
 
 void TfrmMain::RealTimeGraph1Click() {
-    // The check mark follows the Real-Time Graph window, not the click.
-    RealTimeGraph1->setChecked(!RealTimeGraph1->isChecked());
+    // An existing Real-Time Graph comes back to its normal state. Only the real-time recording makes
+    // one, so without it the command finds nothing to show, and the mark (which the menu has just
+    // flipped) goes back to saying whether the window exists.
+    if (QMdiSubWindow* frame = frameOf(State.RealTimeGraph);
+        frame && (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        frame->showNormal();
+    RealTimeGraph1->setChecked(!State.RealTimeGraph.isNull());
 }
 
 void TfrmMain::Setup1Click() {}
@@ -439,8 +444,12 @@ void TfrmMain::Button2Click() {
 }
 
 void TfrmMain::d1Click() {
-    // The option changes through its own command; until then the mark shows the stored setting.
-    d1->setChecked(State.DiscardFloatError);
+    // The menu has already flipped the mark when this runs, so the option itself says which way
+    // to go. Switching off only clears the pending flags: the masks stay until the program ends.
+    const bool on = !State.DiscardFloatError;
+    State.FloatPolicy.setDiscard(on);
+    State.DiscardFloatError = on;
+    d1->setChecked(on);
 }
 
 void TfrmMain::saveActiveChild() {

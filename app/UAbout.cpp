@@ -2,11 +2,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include "app/Artwork.h"
 #include "app/LayoutFont.h"
@@ -15,6 +18,9 @@
 using qm764::app::layoutFont;
 
 namespace {
+
+// How long the splash waits for the window system; a desktop that never shows it costs no more.
+constexpr std::chrono::milliseconds kSplashPaintLimit{2000};
 
 QLabel* label(QWidget* parent, const QString& text, int x, int y, const QFont& font) {
     auto* l = new QLabel(text, parent);
@@ -58,14 +64,41 @@ TfrmAbout* TfrmAbout::CreateSplash(const QString& programFile) {
     auto* splash = new TfrmAbout(nullptr, nullptr, programFile);
     splash->BitBtn1->hide();
     splash->show();
-    splash->repaint();
-    QCoreApplication::processEvents();
+    // A window manager maps and exposes the box some time after show(); painting before that
+    // leaves nothing on the screen, and the start-up work after us blocks all painting.
+    splash->WaitUntilPainted(kSplashPaintLimit);
     return splash;
 }
 
+bool TfrmAbout::WaitUntilPainted(std::chrono::milliseconds limit) {
+    if (paintedOnScreen_) return true;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &TfrmAbout::paintedOnScreen, &loop, &QEventLoop::quit);
+    deadline.start(limit);
+    if (!paintedOnScreen_) loop.exec(QEventLoop::ExcludeUserInputEvents);
+    // Hands what was painted to the display server now, not when the next events are processed.
+    if (paintedOnScreen_) QGuiApplication::sync();
+    return paintedOnScreen_;
+}
+
+void TfrmAbout::paintEvent(QPaintEvent* event) {
+    QDialog::paintEvent(event);
+    // A paint only counts once the window system shows the window; the flush follows this call.
+    if (paintedOnScreen_ || !windowHandle() || !windowHandle()->isExposed()) return;
+    paintedOnScreen_ = true;
+    emit paintedOnScreen();
+}
+
 void TfrmAbout::BitBtn1Click() {
-    setResult(QDialog::Accepted);
-    close();
+    accept();
+}
+
+void TfrmAbout::done(int result) {
+    FormClose();
+    QDialog::done(result);
 }
 
 void TfrmAbout::FormClose() {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <chrono>
 
 class QLabel;
 class QPushButton;
@@ -18,8 +19,14 @@ public:
     explicit TfrmAbout(QWidget* owner, QPointer<TfrmAbout>* holder = nullptr,
                        const QString& programFile = {});
 
-    // The start-up splash: owned by the application, without its OK button, painted at once.
+    // The start-up splash: owned by the application, without its OK button, and on the screen with
+    // its contents before this returns (the start-up work that follows lets no events through).
     static TfrmAbout* CreateSplash(const QString& programFile = {});
+
+    // Lets events through until the window system has exposed the box and it has been painted into
+    // it, or until limit has passed. True once painted on the screen.
+    bool WaitUntilPainted(std::chrono::milliseconds limit);
+    bool PaintedOnScreen() const { return paintedOnScreen_; }
 
     QLabel* Label3;
     QLabel* Label4;  // a status line of the splash
@@ -31,10 +38,18 @@ public:
     void BitBtn1Click();
     void FormClose();
 
+    // Every way the box ends (OK, the close box, Escape, close()) passes here.
+    void done(int result) override;
+
+signals:
+    void paintedOnScreen();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QPointer<TfrmAbout>* holder_;
+    bool paintedOnScreen_ = false;
 };

@@ -14,17 +14,21 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
-#include "app/graph/GraphTextForms.h"
-#include "meter/MeterTransactions.h"
-#include "platform/win/Settings.h"
+#include "app/PanelFrame.h"
+#include "app/Tiling.h"
 #include "app/UAbout.h"
-#include "app/graph/UGraph.h"
 #include "app/UPanel.h"
-#include "platform/win/UserFolder.h"
+#include "app/graph/GraphTextForms.h"
+#include "app/graph/UGraph.h"
+#include "meter/MeterTransactions.h"
 #include "platform/vdlnk/Vdlnk.h"
+#include "platform/win/Settings.h"
+#include "platform/win/UserFolder.h"
 
 using namespace qm764;
 
@@ -109,10 +113,10 @@ void TfrmMain::buildMenus() {
     View1 = submenu(this, "View1", "&View");
     ControlPanel1 = item(View1, "ControlPanel1", "&Control Panel");
     RealTimeGraph1 = item(View1, "RealTimeGraph1", "Real Time &Graph");
-    for (QAction* a : {ControlPanel1, RealTimeGraph1}) {
-        a->setCheckable(true);
-        a->setChecked(true);
-    }
+    // Each mark says whether its window exists: the panel is made when the window is first shown,
+    // the Real-Time Graph only once something makes one.
+    for (QAction* a : {ControlPanel1, RealTimeGraph1}) a->setCheckable(true);
+    ControlPanel1->setChecked(true);
 
     Window1 = submenu(this, "Window1", "&Window");
     Tile1 = item(Window1, "Tile1", "&Tile");
@@ -227,7 +231,7 @@ void TfrmMain::ClientWndProc() {
 }
 
 void TfrmMain::FormCreate() {
-    const win::SettingsStore settings(env_.settingsFile);
+    const win::SettingsStore settings(env_.settingsFile, win::SettingsStore::Open::CreateKey);
     State.RealTimeRate = static_cast<float>(settings.readDouble("RealTimeRate").value_or(0.2));
     State.DiscardFloatError = settings.readDouble("discard_float_error").value_or(1.0) != 0.0;
     d1->setChecked(State.DiscardFloatError);
@@ -289,7 +293,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::FormClose() {
-    win::SettingsStore settings(env_.settingsFile);
+    win::SettingsStore settings(env_.settingsFile, win::SettingsStore::Open::CreateKey);
     // Each write stands on its own: one that fails does not keep the other from being tried.
     settings.writeDouble("RealTimeRate", double(State.RealTimeRate));
     settings.writeDouble("discard_float_error", State.DiscardFloatError ? 1.0 : 0.0);
@@ -319,7 +323,9 @@ void TfrmMain::setStatusText(const QString& connection) {
 
 TfrmPanel* TfrmMain::CreatePanel() {
     auto* panel = new TfrmPanel(*this);
-    QMdiSubWindow* frame = ClientArea->addSubWindow(panel, Qt::SubWindow | Qt::FramelessWindowHint);
+    auto* frame = new TPanelFrame;
+    frame->setWidget(panel);
+    ClientArea->addSubWindow(frame);
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(app::programIcon());
     frame->move(0, 0);
@@ -363,7 +369,29 @@ void TfrmMain::Exit1Click() {
 }
 
 void TfrmMain::Tile1Click() {
-    ClientArea->tileSubWindows();
+    // The control panel keeps its own size: it goes back to the top-left corner and the other
+    // windows share the rest of the client area. Minimised windows keep their caption bars along
+    // the bottom, clear of the tiled ones.
+    auto* panel = qobject_cast<TPanelFrame*>(frameOf(State.PanelWindow));
+    QRect area = ClientArea->viewport()->rect();
+    std::vector<QMdiSubWindow*> tiled;
+    for (QMdiSubWindow* frame : ClientArea->subWindowList()) {
+        if (!frame->isVisible()) continue;
+        if (frame->isMinimized()) {
+            if (frame->y() > area.center().y()) area.setBottom(std::min(area.bottom(), frame->y() - 1));
+        } else if (frame != panel) {
+            tiled.push_back(frame);
+        }
+    }
+    if (panel && panel->isVisible() && !panel->isMinimized()) {
+        panel->placeAt({0, 0});
+        if (area.right() > panel->width()) area.setLeft(panel->width());
+    }
+    const std::vector<QRect> places = app::tileRects(area, int(tiled.size()));
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        if (tiled[i]->isMaximized()) tiled[i]->showNormal();
+        tiled[i]->setGeometry(places[i]);
+    }
 }
 
 void TfrmMain::Cascade1Click() {
@@ -386,7 +414,8 @@ void TfrmMain::Contents1Click() {
 void TfrmMain::ControlPanel1Click() {
     if (State.PanelWindow) {
         // Restores a minimised panel; one that is merely covered stays where it is in the stack.
-        if (QMdiSubWindow* frame = frameOf(State.PanelWindow); frame && frame->isMinimized()) frame->showNormal();
+        if (QMdiSubWindow* frame = frameOf(State.PanelWindow); frame && frame->isMinimized())
+            frame->showNormal();
     } else {
         State.PanelWindow = CreatePanel();
     }
@@ -394,8 +423,13 @@ void TfrmMain::ControlPanel1Click() {
 }
 
 void TfrmMain::RealTimeGraph1Click() {
-    // The check mark follows the Real-Time Graph window, not the click.
-    RealTimeGraph1->setChecked(!RealTimeGraph1->isChecked());
+    // An existing Real-Time Graph comes back to its normal state. Only the real-time recording makes
+    // one, so without it the command finds nothing to show, and the mark (which the menu has just
+    // flipped) goes back to saying whether the window exists.
+    if (QMdiSubWindow* frame = frameOf(State.RealTimeGraph);
+        frame && (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+        frame->showNormal();
+    RealTimeGraph1->setChecked(!State.RealTimeGraph.isNull());
 }
 
 void TfrmMain::Setup1Click() {}
@@ -410,8 +444,12 @@ void TfrmMain::Button2Click() {
 }
 
 void TfrmMain::d1Click() {
-    // The option changes through its own command; until then the mark shows the stored setting.
-    d1->setChecked(State.DiscardFloatError);
+    // The menu has already flipped the mark when this runs, so the option itself says which way
+    // to go. Switching off only clears the pending flags: the masks stay until the program ends.
+    const bool on = !State.DiscardFloatError;
+    State.FloatPolicy.setDiscard(on);
+    State.DiscardFloatError = on;
+    d1->setChecked(on);
 }
 
 void TfrmMain::saveActiveChild() {

@@ -2,17 +2,15 @@
 //   qm764 [--simulate | --link hid|hid:VVVV:PPPP|sim|tcp:HOST:PORT] [--open-chart FILE.ghf]
 #include <QApplication>
 #include <QMessageBox>
-#include <QPointer>
 #include <cstdio>
 #include <exception>
 
 #include "app/Artwork.h"
-#include "app/chartsetup/ChartSetup.h"
 #include "app/Messages.h"
 #include "app/NoLink.h"
-#include "app/UAbout.h"
+#include "app/Startup.h"
+#include "app/chartsetup/ChartSetup.h"
 #include "app/graph/UGraph.h"
-#include "app/UMain.h"
 #include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764;
@@ -32,19 +30,14 @@ int main(int argc, char** argv) {
         }
         vdlnk::installLink(std::move(link));
 
-        // The splash stands while the main window is built; the main window closes it once shown.
-        QPointer<TfrmAbout> frmAbout = TfrmAbout::CreateSplash();
-
-        TfrmMain frmMain;
-        frmMain.setSplash(frmAbout);
-        frmMain.showMaximized();
+        const std::unique_ptr<TfrmMain> frmMain = app::startMainWindow();
         // A chart file given on the command line opens in a graph window.
         const QStringList args = QCoreApplication::arguments();
         if (const qsizetype at = args.indexOf("--open-chart"); at > 0 && at + 1 < args.size()) {
             try {
-                TfrmGraph::OpenChartFile(frmMain, args.at(at + 1));
+                TfrmGraph::OpenChartFile(*frmMain, args.at(at + 1));
             } catch (const chartsetup::ChartFileError& e) {
-                app::ShowError(&frmMain, QString::fromStdString(e.what()));
+                app::ShowError(frmMain.get(), QString::fromStdString(e.what()));
             }
         }
         return QApplication::exec();

@@ -9,6 +9,7 @@ packages=(
   libhidapi-dev libjpeg62-turbo-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core fonts-liberation
+  openbox  # a window manager on the test X server: the splash test needs one to map and expose windows
   xdg-utils  # Help > Contents hands the help page to xdg-open
   clang-format  # the format check of .ci/run
 )

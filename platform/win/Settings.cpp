@@ -1,13 +1,37 @@
 #include "platform/win/Settings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 namespace qm764::win {
 
-SettingsStore::SettingsStore(const QString& iniFile)
-    : settings_(iniFile.isEmpty() ? std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                                                "QM764", "QM764")
-                                  : std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+QString settingsFilePath() {
+    // The organisation and application are both "QM764"; the explicit path keeps the ".conf" name
+    // that QSettings' IniFormat would otherwise turn into ".ini".
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (folder.isEmpty()) folder = QDir::homePath() + "/.config";
+    return folder + "/QM764/QM764.conf";
+}
+
+namespace {
+
+void createKey(const QString& file) {
+    if (QFile::exists(file)) return;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile empty(file);
+    if (empty.open(QIODevice::WriteOnly)) empty.close();
+}
+
+}  // namespace
+
+SettingsStore::SettingsStore(const QString& iniFile, Open open) {
+    const QString file = iniFile.isEmpty() ? settingsFilePath() : iniFile;
+    if (open == Open::CreateKey) createKey(file);
+    settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
+}
 
 SettingsStore::~SettingsStore() = default;
 

@@ -1,5 +1,5 @@
-// The program's two stored settings. Kept in an INI file (organisation and application "QM764",
-// so ~/.config/QM764/QM764.conf) instead of a machine-wide registry key.
+// The program's two stored settings. Kept in an INI file, ~/.config/QM764/QM764.conf (the folder
+// follows XDG_CONFIG_HOME), instead of a machine-wide registry key.
 #pragma once
 
 #include <QString>
@@ -10,10 +10,17 @@ class QSettings;
 
 namespace qm764::win {
 
+// Where the user's settings file lives: <config folder>/QM764/QM764.conf.
+QString settingsFilePath();
+
 class SettingsStore {
 public:
-    // An empty path means the user's own settings file; tests pass a file of their own.
-    explicit SettingsStore(const QString& iniFile = {});
+    enum class Open { Existing, CreateKey };
+
+    // An empty path means the user's own settings file; tests pass a file of their own. With
+    // CreateKey, a missing file (and its folder) is made at once, empty, as a registry key is made
+    // when it is opened with creation allowed; a failure to do so is left for the writes to show.
+    explicit SettingsStore(const QString& iniFile = {}, Open open = Open::Existing);
     ~SettingsStore();
 
     // Empty when the value is missing or is not a number.

@@ -9,6 +9,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
+#include <cfenv>
 
 #include "MainFixture.h"
 
@@ -23,6 +24,9 @@ TEST_F(MainSettings, FirstStartUsesTheDefaultsAndStoresThemOnClose) {
     EXPECT_FLOAT_EQ(main->State.RealTimeRate, 0.2f);
     EXPECT_TRUE(main->State.DiscardFloatError);
     EXPECT_TRUE(main->d1->isChecked());
+    // The store is made, empty, when the window is; the values come at the close.
+    EXPECT_TRUE(QFile::exists(settingsFile()));
+    EXPECT_EQ(QFile(settingsFile()).size(), 0);
     EXPECT_FALSE(stored("RealTimeRate"));
     main->show();
     main->close();
@@ -65,6 +69,84 @@ TEST_F(MainSettings, StoredDiscardFloatErrorSetsTheCheckMark) {
         EXPECT_EQ(main->d1->isChecked(), checked) << text;
         EXPECT_EQ(main->State.DiscardFloatError, checked) << text;
     }
+}
+
+TEST_F(MainSettings, DiscardFloatErrorTogglesAndIsStoredOnClose) {
+    // One program run per step, the option flipped once in each: by a direct call or the menu.
+    const std::pair<bool, bool> steps[] = {{false, false}, {true, true}, {true, false}};  // menu?, after
+    bool before = true;
+    for (const auto& [throughMenu, after] : steps) {
+        auto main = shownMain();
+        ASSERT_EQ(main->d1->isChecked(), before);
+        if (throughMenu)
+            main->d1->trigger();
+        else
+            main->d1Click();
+        EXPECT_EQ(main->State.DiscardFloatError, after);
+        EXPECT_EQ(main->d1->isChecked(), after);
+        ASSERT_TRUE(main->close());
+        EXPECT_EQ(*stored("discard_float_error"), after ? 1.0 : 0.0);
+        before = after;
+    }
+    EXPECT_FALSE(makeMain()->d1->isChecked());
+}
+
+TEST_F(MainSettings, DiscardFloatErrorMasksWhenSwitchedOnAndOnlyClearsFlagsWhenSwitchedOff) {
+    auto main = shownMain();
+    EXPECT_FALSE(main->State.FloatPolicy.masked());  // the stored option waits for a graph window
+    std::feraiseexcept(FE_OVERFLOW);
+    main->d1Click();  // off
+    EXPECT_FALSE(qm764::win::FloatErrorPolicy::errorRaised());
+    EXPECT_FALSE(main->State.FloatPolicy.masked());
+
+    main->d1Click();  // on
+    EXPECT_TRUE(main->State.FloatPolicy.masked());
+    EXPECT_TRUE(main->State.FloatPolicy.discard());
+#if defined(__GLIBC__) && (defined(__x86_64__) || defined(__i386__))
+    EXPECT_EQ(fegetexcept(), 0);
+#endif
+    std::feraiseexcept(FE_DIVBYZERO);
+    main->d1Click();  // off again: the masks stay
+    EXPECT_FALSE(qm764::win::FloatErrorPolicy::errorRaised());
+    EXPECT_FALSE(main->State.FloatPolicy.discard());
+    EXPECT_TRUE(main->State.FloatPolicy.masked());
+}
+
+// The real store, with the config folder moved to a temporary one.
+class UserSettings : public MainFixture {
+protected:
+    QTemporaryDir config;
+    QByteArray saved;
+    bool wasSet = false;
+    void SetUp() override {
+        MainFixture::SetUp();
+        wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        if (wasSet)
+            qputenv("XDG_CONFIG_HOME", saved);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+        MainFixture::TearDown();
+    }
+};
+
+TEST_F(UserSettings, LiveInQM764ConfUnderTheConfigFolder) {
+    const QString file = config.filePath("QM764/QM764.conf");
+    TMainEnvironment env = environment();
+    env.settingsFile.clear();
+    auto main = std::make_unique<TfrmMain>(env);
+    EXPECT_TRUE(QFile::exists(file));  // made at start, before anything is written
+    main->show();
+    main->State.RealTimeRate = 2.0f;
+    main->d1Click();
+    ASSERT_TRUE(main->close());
+    const qm764::win::SettingsStore store(file);
+    EXPECT_EQ(*store.readDouble("RealTimeRate"), 2.0);
+    EXPECT_EQ(*store.readDouble("discard_float_error"), 0.0);
+    EXPECT_EQ(QDir(config.filePath("QM764")).entryList(QDir::Files), QStringList{"QM764.conf"});
 }
 
 using MainFolders = MainFixture;
@@ -114,8 +196,8 @@ TEST_F(MainLayout, FirstShowingOpensThePanelAndStartsTheMainTimer) {
     // 188.8 until the meter answers.
     const int shown[4] = {1, 8, 8, 8};
     for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_TRUE(
-            samePicture(main->State.PanelWindow->MainD[i]->pixmap(), main->LcdBitmaps[std::size_t(shown[i])]));
+        EXPECT_TRUE(samePicture(main->State.PanelWindow->MainD[i]->pixmap(),
+                                main->LcdBitmaps[std::size_t(shown[i])]));
     for (QTimer* t : {main->MaxMinTimer, main->LEQTimer, main->RealTime_Timer, main->Timer1})
         EXPECT_FALSE(t->isActive()) << t->objectName().toStdString();
 }
@@ -137,7 +219,7 @@ TEST_F(MainLayout, MenusCarryTheirCaptionsAndStartingStates) {
         {main->DataLogger1->menuAction(), "&Data Logger", true, false},
         {main->LoadData1, "Load Data", true, false},
         {main->ControlPanel1, "&Control Panel", true, true},
-        {main->RealTimeGraph1, "Real Time &Graph", true, true},
+        {main->RealTimeGraph1, "Real Time &Graph", true, false},  // no Real-Time Graph yet
         {main->Tile1, "&Tile", true, false},
         {main->About1, "&About", true, false},
         {main->LEQ1, "LEQ", true, false},
@@ -209,6 +291,15 @@ TEST_F(MainLayout, ViewControlPanelReopensAClosedPanelAndLeavesACoveredOneWhereI
     main->frameOf(panel)->showMinimized();
     main->ControlPanel1Click();
     EXPECT_FALSE(main->frameOf(panel)->isMinimized());
+}
+
+TEST_F(MainLayout, RealTimeGraphMarkSaysWhetherTheWindowExists) {
+    auto main = shownMain();
+    EXPECT_FALSE(main->RealTimeGraph1->isChecked());
+    main->RealTimeGraph1->trigger();  // nothing makes the window yet
+    EXPECT_FALSE(main->RealTimeGraph1->isChecked());
+    main->RealTimeGraph1Click();
+    EXPECT_FALSE(main->RealTimeGraph1->isChecked());
 }
 
 TEST_F(MainLayout, WindowMenuListsTheChildWindows) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
-#include "app/ClickLabel.h"
 #include "MainFixture.h"
+#include "app/ClickLabel.h"
+#include "app/PanelFrame.h"
 
 using namespace qm764::app::testing;
 using namespace qm764::meter;
@@ -74,6 +78,85 @@ TEST_F(PanelKeys, PowerAndTheCloseGlyphCloseThePanelMinimiseKeepsIt) {
     panel = main->State.PanelWindow;
     panel->SpeedButton2->click();
     EXPECT_TRUE(main->State.PanelWindow.isNull());
+}
+
+using PanelWindow = MainFixture;
+
+// The frame reads its caption bar's mouse events as they come: a hover first, then the clicks.
+void doubleClick(QWidget* w, QPoint at) {
+    auto send = [&](QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent e(type, at, w->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    };
+    send(QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton);
+}
+
+TEST_F(PanelWindow, MinimisedItKeepsACaptionBarAndComesBackFramelessWhereItStood) {
+    auto main = shownMain();
+    TfrmPanel* panel = main->State.PanelWindow;
+    QMdiSubWindow* frame = main->frameOf(panel);
+    frame->move(30, 40);
+    const QRect standing = frame->geometry();
+    EXPECT_EQ(standing.size(), QSize(184, 471));  // no caption bar, no border while it stands
+
+    panel->SpeedButton1Click();
+    ASSERT_TRUE(frame->isMinimized());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->windowTitle(), "Control Panel");
+    EXPECT_GE(frame->height(), frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame));
+    EXPECT_GE(frame->width(), 100);
+    EXPECT_TRUE(main->ClientArea->viewport()->rect().contains(frame->geometry()));
+
+    // A double click on the caption bar brings it back, no menu needed.
+    const QPoint caption(frame->width() / 3, frame->height() / 2);
+    doubleClick(frame, caption);
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(frame->geometry(), standing);
+    EXPECT_TRUE(frame->windowFlags() & Qt::FramelessWindowHint);
+
+    // And again, this time through View > Control Panel.
+    panel->SpeedButton1Click();
+    main->ControlPanel1Click();
+    EXPECT_EQ(frame->geometry(), standing);
+}
+
+TEST_F(PanelWindow, TileLeavesThePanelItsSizeAndSharesTheRestAmongTheOthers) {
+    auto main = shownMain();
+    QMdiSubWindow* panel = main->frameOf(main->State.PanelWindow);
+    panel->move(200, 50);
+    std::vector<QMdiSubWindow*> others;
+    for (int i = 0; i < 3; ++i) {
+        others.push_back(main->ClientArea->addSubWindow(new QWidget));
+        others.back()->show();
+    }
+    others[2]->showMaximized();
+    const QRect area = main->ClientArea->viewport()->rect();
+
+    main->Tile1Click();
+    EXPECT_EQ(panel->geometry(), QRect(0, 0, 184, 471));
+    QRegion covered;
+    for (QMdiSubWindow* other : others) {
+        EXPECT_FALSE(other->isMaximized());
+        EXPECT_FALSE(other->geometry().intersects(panel->geometry()));
+        EXPECT_TRUE(area.contains(other->geometry()));
+        EXPECT_FALSE(covered.intersects(other->geometry()));
+        covered += other->geometry();
+    }
+    EXPECT_EQ(covered, QRegion(area.adjusted(184, 0, 0, 0)));
+
+    // Minimised, the panel keeps its caption bar along the bottom, clear of the tiled windows.
+    main->State.PanelWindow->SpeedButton1Click();
+    const QRect bar = panel->geometry();
+    main->Tile1Click();
+    EXPECT_EQ(panel->geometry(), bar);
+    for (QMdiSubWindow* other : others) EXPECT_FALSE(other->geometry().intersects(bar));
+    main->ControlPanel1Click();
+    EXPECT_EQ(panel->size(), QSize(184, 471));
 }
 
 TEST_F(PanelKeys, ActivatingThePanelDisablesOutputToGraph) {

@@ -1,9 +1,13 @@
-// qm764-screenshot OUTPUT.png [--simulate | --link X] [--wait MS] [--about ABOUT.png]: starts the main
-// window like the program does, lets it run for a while (3 s by default) and saves a picture of it for
-// the README; --about also saves one of the About box.
+// qm764-screenshot OUTPUT.png [--simulate | --link X] [--wait MS] [--about ABOUT.png] [--minimise-panel]
+// [--screen]: starts the main window like the program does, lets it run for a while (3 s by default)
+// and saves a picture of it for the README; --about also saves one of the About box. --minimise-panel
+// minimises the control panel first; --screen takes the picture from the screen, window manager's
+// frame included, instead of letting the window draw itself.
 #include <QApplication>
 #include <QDir>
+#include <QMdiSubWindow>
 #include <QPixmap>
+#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <cstdio>
@@ -33,8 +37,15 @@ int main(int argc, char** argv) {
     TfrmMain window(environment);
     window.resize(900, 600);
     window.show();
+    if (args.contains("--minimise-panel") && window.State.PanelWindow)
+        window.State.PanelWindow->SpeedButton1Click();
     QTimer::singleShot(wait, &app, [&] {
-        bool saved = window.grab().save(args.at(1));
+        const QRect frame = window.frameGeometry();
+        const QPixmap picture =
+            args.contains("--screen")
+                ? window.screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height())
+                : window.grab();
+        bool saved = picture.save(args.at(1));
         if (args.contains("--about")) {
             auto* about = new TfrmAbout(&window);
             saved = about->grab().save(args.value(args.indexOf("--about") + 1)) && saved;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "platform/win/Settings.h"
@@ -48,6 +49,55 @@ TEST_F(SettingsStoreTest, AStoreThatCannotBeWrittenSaysSo) {
     blocker.close();
     SettingsStore store(dir.filePath("blocked/QM764.conf"));
     EXPECT_FALSE(store.writeDouble("RealTimeRate", 1.0));
+}
+
+TEST_F(SettingsStoreTest, CreatingTheKeyMakesAnEmptyFileAndItsFolderOnce) {
+    const QString nested = dir.filePath("config/QM764/QM764.conf");
+    SettingsStore(nested, SettingsStore::Open::Existing).readDouble("RealTimeRate");
+    EXPECT_FALSE(QFile::exists(nested));  // merely reading makes nothing
+
+    SettingsStore created(nested, SettingsStore::Open::CreateKey);
+    ASSERT_TRUE(QFile::exists(nested));
+    EXPECT_EQ(QFile(nested).size(), 0);
+    EXPECT_FALSE(created.readDouble("RealTimeRate"));
+
+    // An existing store is opened as it is, values and all.
+    ASSERT_TRUE(created.writeDouble("RealTimeRate", 5.0));
+    EXPECT_EQ(*SettingsStore(nested, SettingsStore::Open::CreateKey).readDouble("RealTimeRate"), 5.0);
+}
+
+// The user's own store lies where the README says, under the XDG config folder.
+class UserSettingsFile : public ::testing::Test {
+protected:
+    QTemporaryDir config;
+    QByteArray saved;
+    bool wasSet = false;
+    void SetUp() override {
+        wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        saved = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    }
+    void TearDown() override {
+        if (wasSet)
+            qputenv("XDG_CONFIG_HOME", saved);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
+};
+
+TEST_F(UserSettingsFile, IsQM764ConfUnderTheConfigFolder) {
+    const QString expected = config.filePath("QM764/QM764.conf");
+    EXPECT_EQ(qm764::win::settingsFilePath(), expected);
+    {
+        SettingsStore store({}, SettingsStore::Open::CreateKey);
+        EXPECT_EQ(store.fileName(), expected);
+        EXPECT_TRUE(QFile::exists(expected));
+        ASSERT_TRUE(store.writeDouble("discard_float_error", 0.0));
+    }
+    EXPECT_FALSE(QFile::exists(config.filePath("QM764/QM764.ini")));
+    QFile file(expected);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("discard_float_error=0")) << expected.toStdString();
 }
 
 }  // namespace

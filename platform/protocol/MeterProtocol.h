@@ -97,10 +97,22 @@ inline constexpr std::uint8_t kHoldMax = 0x11;
 inline constexpr std::uint8_t kHoldMin = 0x22;
 inline constexpr std::uint8_t kHoldBlink = 0x44;
 
-// The first block of a dump: the header page starts with 0x04 and its first 32 bytes end with 0x05.
+// The dump of the logger memory: cmdDumpStart answers with the header page's first 32 bytes, which
+// start with 0x04 and end with 0x05; each cmdDumpNext answers with the next 32 bytes of the memory.
 namespace dump {
 inline constexpr std::uint8_t kHeaderFirst = 0x04;
 inline constexpr std::uint8_t kHeaderLast = 0x05;
+inline constexpr int kEndAddress = 11;      // 24 bits: the offset of the last used byte
+inline constexpr int kHeaderPage = 256;     // the header page before the first data set
+inline constexpr int kMemorySize = 131072;  // the whole logger memory, 4096 replies
+
+// Bytes a download reads for the end address its header states: the used bytes rounded up to whole
+// replies. An end the memory cannot hold, or one inside the header page, reads the whole memory.
+constexpr int transferTotal(std::int64_t endAddress) {
+    std::int64_t total = endAddress + 1;
+    if (total > kMemorySize || total < kHeaderPage) total = kMemorySize;
+    return static_cast<int>((total + kReplySize - 1) / kReplySize * kReplySize);
+}
 }  // namespace dump
 
 // Reply of a configuration read: the data byte follows the echoed frame's first six bytes.

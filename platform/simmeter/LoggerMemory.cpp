@@ -16,6 +16,7 @@ bool LoggerMemory::store(const LoggedSet& set) {
     if (used_ + bytesOf(set.samples.size()) > Capacity) return false;
     sets_.push_back(set);
     used_ += bytesOf(set.samples.size());
+    if (used_ + bytesOf(1) > Capacity) full_ = true;
     return true;
 }
 

@@ -19,9 +19,9 @@ struct LoggedSet {
 class LoggerMemory {
 public:
     static constexpr int HeaderSize = 256;
-    static constexpr int SetOverhead = 18;    // markers and set header around the samples
-    static constexpr int Capacity = 0x1F500;  // bytes the meter fills before it reports FULL
-    static constexpr int ImageSize = 131072;  // what a dump can read
+    static constexpr int SetOverhead = 18;      // markers and set header around the samples
+    static constexpr int ImageSize = 131072;    // what a dump can read
+    static constexpr int Capacity = ImageSize;  // bytes the meter fills before it reports FULL
     static constexpr std::uint8_t Erased = 0xFF;
 
     int setCount() const { return static_cast<int>(sets_.size()); }
@@ -31,7 +31,7 @@ public:
     bool recording() const { return open_.has_value(); }
     const std::vector<LoggedSet>& sets() const { return sets_; }
 
-    // Appends a finished set; false when it does not fit.
+    // Appends a finished set; false when it does not fit. FULL once not even one more sample fits.
     bool store(const LoggedSet& set);
     // Opens a set for recording; false (and FULL) when not even one sample fits.
     bool beginSet(const LoggedSet& header);

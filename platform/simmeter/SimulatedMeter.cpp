@@ -33,7 +33,9 @@ void putU16(Block& b, std::size_t at, std::uint16_t v) {
 }  // namespace
 
 SimulatedMeter::SimulatedMeter(Clock clock, std::uint32_t seed)
-    : clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })), room_(seed) {
+    : clock_(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); })),
+      room_(seed),
+      seed_(seed) {
     lastWall_ = clock_();
     power_ = std::pow(10.0, room_.step() / 10);
     config_.fill(0x00);
@@ -118,6 +120,35 @@ void SimulatedMeter::fillHistory(std::uint32_t seed) {
     }
 }
 
+void SimulatedMeter::eraseMemory() {
+    logger_.erase();
+    dump_.reset();
+}
+
+void SimulatedMeter::fillMemory() {
+    // Hour-long recordings at one sample a second from two days ago on; the last one takes what is
+    // left, so the memory ends on its last byte.
+    constexpr int HourSamples = 3600;
+    eraseMemory();
+    RoomNoise past(seed_ + 2);
+    const QDate day = meterTime().date().addDays(-2);
+    for (int hour = 0;; ++hour) {
+        const int left = LoggerMemory::Capacity - (logger_.endAddress() + 1) - LoggerMemory::SetOverhead;
+        if (left < 2) break;
+        LoggedSet set;
+        set.start = {
+            toBcd(day.year() % 100), toBcd(day.month()), toBcd(day.day()), toBcd(hour % 24), 0x00, 0x00};
+        set.interval = 1;
+        set.mode = 0x0F;  // FAST, dBA, 30-130
+        for (int i = 0; i < std::min(HourSamples, left / 2); ++i) {
+            double level = 0;
+            for (int s = 0; s < 1000 / RoomNoise::StepMs; ++s) level = past.step();
+            set.samples.push_back(static_cast<std::uint16_t>(std::lround(level * 10)));
+        }
+        logger_.store(set);
+    }
+}
+
 void SimulatedMeter::advance() {
     const QDateTime now = clock_();
     const qint64 delta = lastWall_.msecsTo(now);
@@ -184,7 +215,8 @@ std::optional<Block> SimulatedMeter::handle(const Frame& frame) {
     switch (frame[frame::kCode]) {
         case cmdIdentify: {
             Block b = emptyBlock();
-            std::copy(identify::kModelDigits.begin(), identify::kModelDigits.end(), b.begin() + identify::kModel);
+            std::copy(identify::kModelDigits.begin(), identify::kModelDigits.end(),
+                      b.begin() + identify::kModel);
             return b;
         }
         case cmdStatus:
@@ -197,10 +229,13 @@ std::optional<Block> SimulatedMeter::handle(const Frame& frame) {
             dumpAt_ = kReplySize;
             Block b;
             std::copy_n(dump_->begin(), kReplySize, b.begin());
+            if (faults_.badHeaderEnd) b[kReplySize - 1] = dump::kHeaderLast + 1;
             return b;
         }
         case cmdDumpNext: {
             if (!dump_) return std::nullopt;
+            const auto answered = static_cast<long>(dumpAt_ / kReplySize) - 1;
+            if (faults_.silentAfterBlocks >= 0 && answered >= faults_.silentAfterBlocks) return std::nullopt;
             Block b;
             b.fill(LoggerMemory::Erased);
             if (dumpAt_ + kReplySize <= dump_->size()) {
@@ -312,8 +347,8 @@ void SimulatedMeter::pressKey(std::uint8_t key) {
             break;
         case cmdKeyLevel:
             if (locked) break;
-            rangeCode_ = rangeCode_ == kRange30To130 ? kRange30To90
-                                                           : static_cast<std::uint8_t>(rangeCode_ << 1);
+            rangeCode_ =
+                rangeCode_ == kRange30To130 ? kRange30To90 : static_cast<std::uint8_t>(rangeCode_ << 1);
             break;
         case cmdKeyMaxMin:
             switch (hold_) {

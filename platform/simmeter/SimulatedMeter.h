@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/simmeter/LoggerMemory.h"
 #include "platform/protocol/MeterProtocol.h"
+#include "platform/simmeter/LoggerMemory.h"
 #include "platform/simmeter/RoomNoise.h"
 
 namespace qm764::simmeter {
@@ -38,6 +38,8 @@ struct SimFaults {
     bool badMarkers = false;             // first and last reply byte inverted (0x02 / 0x03 lost)
     bool clockSecond5A = false;          // the status reply's second byte reads 0x5A
     int disconnectAfter = -1;            // the connection drops on the exchange after this many; -1 never
+    int silentAfterBlocks = -1;          // a dump stops answering after this many blocks; -1 never
+    bool badHeaderEnd = false;           // the dump header's last byte reads 0x06 instead of 0x05
 };
 
 struct SimResponse {
@@ -76,6 +78,9 @@ public:
     std::uint8_t rangeCode() const { return rangeCode_; }
     HoldMode hold() const { return hold_; }
     const LoggerMemory& logger() const { return logger_; }
+    // Starts from an erased memory, or from one filled to the last byte with hour-long recordings.
+    void eraseMemory();
+    void fillMemory();
     std::uint8_t configByte(std::uint32_t address) const;
 
 private:
@@ -116,6 +121,7 @@ private:
     bool awaitingClockBlock_ = false;
     int sessionExchanges_ = 0;
     std::string serial_;
+    std::uint32_t seed_;
 };
 
 }  // namespace qm764::simmeter

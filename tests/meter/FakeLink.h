@@ -1,5 +1,6 @@
 // A link that records every call with its arguments and answers from a script, for checking what a
-// transaction sends and in which order.
+// transaction sends and in which order. Given a real link to pass the calls through, it records
+// what a transaction does against a real meter.
 #pragma once
 
 #include <algorithm>
@@ -34,6 +35,8 @@ public:
     std::function<TMeterReply(const TMeterCommand& lastFrame)> responder;
     // Sees every call as it happens (to look at the caller's state at that moment).
     std::function<void(const Call&)> onCall;
+    // When set, every call without a scripted result goes to this link, and its result counts.
+    vdlnk::Link* through = nullptr;
 
     void fail(Op op, int times = 1) { results[op].insert(results[op].end(), times, 1); }
 
@@ -86,41 +89,51 @@ public:
         return out;
     }
 
-    int VdlnkClose() override { return record({Op::Close}); }
-    int VdlnkFlush() override { return record({Op::Flush}); }
+    int VdlnkClose() override {
+        return record({Op::Close}, [&] { return through->VdlnkClose(); });
+    }
+    int VdlnkFlush() override {
+        return record({Op::Flush}, [&] { return through->VdlnkFlush(); });
+    }
     int VdlnkGetSerial(int index, char* buffer, int size) override {
-        const int r = record({Op::GetSerial, index, size});
-        if (r == 0 && size > 0) buffer[0] = '\0';
+        const int r = record({Op::GetSerial, index, size},
+                             [&] { return through->VdlnkGetSerial(index, buffer, size); });
+        if (!through && r == 0 && size > 0) buffer[0] = '\0';
         return r;
     }
     int VdlnkOpen(std::uint16_t vendorId, std::uint16_t productId) override {
-        return record({Op::Open, vendorId, productId});
+        return record({Op::Open, vendorId, productId},
+                      [&] { return through->VdlnkOpen(vendorId, productId); });
     }
     int VdlnkRead(int size, std::uint8_t* buffer) override {
-        const int r = record({Op::Read, size});
-        if (r == 0 && responder) {
+        const int r = record({Op::Read, size}, [&] { return through->VdlnkRead(size, buffer); });
+        if (!through && r == 0 && responder) {
             const TMeterReply reply = responder(lastFrame_);
             std::copy_n(reply.begin(), std::min<std::size_t>(reply.size(), size), buffer);
         }
         return r;
     }
     int VdlnkSetTimeouts(int readMs, int writeMs) override {
-        return record({Op::SetTimeouts, readMs, writeMs});
+        return record({Op::SetTimeouts, readMs, writeMs},
+                      [&] { return through->VdlnkSetTimeouts(readMs, writeMs); });
     }
     int VdlnkWrite(int size, const std::uint8_t* frame) override {
         std::copy_n(frame, std::min<std::size_t>(lastFrame_.size(), size), lastFrame_.begin());
-        return record({Op::Write, size, 0, {frame, frame + size}});
+        return record({Op::Write, size, 0, {frame, frame + size}},
+                      [&] { return through->VdlnkWrite(size, frame); });
     }
     int VdlnkWriteBlock(int size, const std::uint8_t* block) override {
-        return record({Op::WriteBlock, size, 0, {block, block + size}});
+        return record({Op::WriteBlock, size, 0, {block, block + size}},
+                      [&] { return through->VdlnkWriteBlock(size, block); });
     }
 
 private:
-    int record(Call call) {
+    template <typename Pass>
+    int record(Call call, Pass pass) {
         calls.push_back(call);
         if (onCall) onCall(calls.back());
         auto& queue = results[call.op];
-        if (queue.empty()) return 0;
+        if (queue.empty()) return through ? pass() : 0;
         const int r = queue.front();
         queue.pop_front();
         return r;

@@ -40,6 +40,9 @@ int main(int argc, char* argv[]) {
          "empty|short"},
         {"clock-second-5a", "Report the clock second as 0x5A in status replies."},
         {"disconnect-after", "Drop each connection in the middle of the reply after N exchanges.", "N"},
+        {"silent-after-blocks", "Stop answering a memory dump after N blocks.", "N"},
+        {"bad-header-end", "End the memory dump's header with 0x06 instead of 0x05."},
+        {"memory", "Start with an erased logger memory (empty) or a full one (full).", "empty|full"},
     });
     parser.process(app);
 
@@ -51,13 +54,20 @@ int main(int argc, char* argv[]) {
     qm764::simmeter::SimFaults faults;
     if (!readInt(parser, "port", 0, 65535, port) || !readInt(parser, "seed", 0, 0x7FFFFFFF, seed) ||
         !readInt(parser, "late-reply", 0, 600000, faults.lateReplyMs) ||
-        !readInt(parser, "disconnect-after", 0, 0x7FFFFFFF, faults.disconnectAfter)) {
+        !readInt(parser, "disconnect-after", 0, 0x7FFFFFFF, faults.disconnectAfter) ||
+        !readInt(parser, "silent-after-blocks", 0, 0x7FFFFFFF, faults.silentAfterBlocks)) {
         return 2;
     }
     faults.noReply = parser.isSet("no-reply");
     faults.wrongSequence = parser.isSet("wrong-sequence");
     faults.badMarkers = parser.isSet("bad-markers");
     faults.clockSecond5A = parser.isSet("clock-second-5a");
+    faults.badHeaderEnd = parser.isSet("bad-header-end");
+    const QString memory = parser.value("memory");
+    if (parser.isSet("memory") && memory != "empty" && memory != "full") {
+        std::fprintf(stderr, "qm764-meter-sim: --memory is empty or full\n");
+        return 2;
+    }
     if (parser.isSet("bad-length")) {
         const QString kind = parser.value("bad-length");
         if (kind == "empty") {
@@ -73,6 +83,8 @@ int main(int argc, char* argv[]) {
     std::signal(SIGPIPE, SIG_IGN);
     qm764::simmeter::SimulatedMeter meter({}, static_cast<std::uint32_t>(seed));
     meter.faults() = faults;
+    if (memory == "empty") meter.eraseMemory();
+    if (memory == "full") meter.fillMemory();
     qm764::tools::MeterServer server(meter);
     std::string error;
     if (!server.listen(static_cast<std::uint16_t>(port), &error)) {

@@ -30,7 +30,9 @@ int u24(const Block& b, int at) {
 class SimulatedMeterTest : public testing::Test {
 protected:
     std::optional<Block> send(const Frame& f) { return meter.respond(f).reply; }
-    Block status(std::uint8_t sequence = 1) { return send(frame(protocol::cmdStatus, 0, 0, 0, sequence)).value(); }
+    Block status(std::uint8_t sequence = 1) {
+        return send(frame(protocol::cmdStatus, 0, 0, 0, sequence)).value();
+    }
     void press(std::uint8_t key) { EXPECT_FALSE(send(frame(key))); }
 
     ManualClock clock;
@@ -66,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EXPECT_EQ(b[0], 0x02);
                       EXPECT_EQ(b[31], 0x03);
                       EXPECT_EQ(b[30], 0xC8);
-                      EXPECT_EQ(b[1], protocol::status::kBitAWeighting | protocol::status::kBitFast | (b[1] & 0xC0));
+                      EXPECT_EQ(b[1], protocol::status::kBitAWeighting | protocol::status::kBitFast |
+                                          (b[1] & 0xC0));
                       EXPECT_EQ(b[3], protocol::kRange30To130);
                       EXPECT_EQ(b[4], 0x00);
                       EXPECT_GE(u16(b, 5), 300);
@@ -89,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"SetTime", frame('t', 'c'), {}},
         ReplyCase{"Erase", protocol::EraseCommand,
                   [](const Block& b) {
-                      EXPECT_TRUE(std::equal(protocol::EraseCommand.begin(), protocol::EraseCommand.end(), b.begin()));
+                      EXPECT_TRUE(std::equal(protocol::EraseCommand.begin(), protocol::EraseCommand.end(),
+                                             b.begin()));
                   }},
         ReplyCase{"WriteConfig", frame('W', 0x00, 0x03, 0xE8, 0x42),
                   [](const Block& b) {
@@ -181,6 +185,43 @@ TEST_F(SimulatedMeterTest, EraseEmptiesTheMemory) {
     EXPECT_EQ(image[9] * 256 + image[10], 0);
     EXPECT_EQ((image[11] << 16) | (image[12] << 8) | image[13], 255);
     EXPECT_EQ(u16(send(frame('Y')).value(), 9), 0);
+}
+
+TEST_F(SimulatedMeterTest, AFullMemoryEndsOnItsLastByte) {
+    meter.fillMemory();
+    const auto image = download(meter);
+    ASSERT_EQ(image.size(), 131072u);
+    const auto sets = walk(image);
+    EXPECT_EQ(sets.size(), 19u);
+    EXPECT_EQ(sets.front().count, 3600);
+    EXPECT_EQ(sets.front().interval, 1);
+    EXPECT_TRUE(status()[protocol::status::kMemory] & protocol::status::kBitFull);
+    press(protocol::cmdKeyRec);
+    EXPECT_FALSE(status()[1] & protocol::status::kBitRec) << "nothing more fits";
+
+    meter.eraseMemory();
+    EXPECT_EQ(download(meter).size(), 256u);
+    EXPECT_FALSE(status()[protocol::status::kMemory] & protocol::status::kBitFull);
+}
+
+TEST_F(SimulatedMeterTest, ADumpFallsSilentAfterSoManyBlocksEachTime) {
+    meter.faults().silentAfterBlocks = 3;
+    for (int dump = 0; dump < 2; ++dump) {
+        ASSERT_TRUE(send(frame('P')));
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(send(frame('p')));
+        EXPECT_FALSE(send(frame('p')));
+        EXPECT_FALSE(send(frame('p')));
+    }
+    EXPECT_TRUE(send(frame('K'))) << "other commands are still answered";
+}
+
+TEST_F(SimulatedMeterTest, ABadHeaderEndSpoilsOnlyTheHeaderReply) {
+    meter.faults().badHeaderEnd = true;
+    const Block header = send(frame('P')).value();
+    EXPECT_EQ(header[0], 0x04);
+    EXPECT_EQ(header[31], 0x06);
+    EXPECT_EQ(u24(header, 11), FreshEndAddress);
+    EXPECT_EQ(status()[31], 0x03);
 }
 
 TEST_F(SimulatedMeterTest, DumpPastTheMemoryReadsErasedBlocks) {

@@ -1,0 +1,36 @@
+#include "app/DialogKit.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+namespace qm764::app {
+
+Qt::WindowFlags smallDialogFlags() {
+    // Without CustomizeWindowHint the window manager is not told to leave out minimise and maximise.
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+           Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+           Qt::WindowCloseButtonHint;
+}
+
+QFont pixelFont(const QString& family, int pixels) {
+    QFont font;
+    // The layouts' fonts are Windows fonts. Where they are missing, Liberation Sans, which has Arial's
+    // widths, keeps each text within the size its layout gives it; the usual default sans is wider.
+    font.setFamilies({family, "Liberation Sans", "Arial"});
+    font.setPixelSize(pixels);
+    return font;
+}
+
+void centreOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen) window.move(screen->availableGeometry().center() - window.rect().center());
+}
+
+void widenToText(QLabel& label) {
+    label.resize(std::max(label.width(), label.sizeHint().width()), label.height());
+}
+
+}  // namespace qm764::app

@@ -1,6 +1,7 @@
 #include "meter/DataSetStore.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <numeric>
 
 namespace qm764::meter {
@@ -12,18 +13,47 @@ constexpr qint64 MsPerDay = 86'400'000;
 constexpr double FurthestDay = 3'000'000.0;
 const QDate BaseDate(1899, 12, 30);
 
-QString twoDigits(int value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
-}
-
-// "mm:ss" of an interval of up to a minute.
-QString rateText(int interval) {
-    return twoDigits(interval / 60) + u':' + twoDigits(interval % 60);
+// Numbers of two digits or more joined by ':', as in "07:08:09" or "01:00".
+QString pairsText(std::initializer_list<int> parts) {
+    QString text;
+    text.reserve(3 * static_cast<qsizetype>(parts.size()));
+    for (int part : parts) {
+        if (!text.isEmpty()) text += u':';
+        if (part >= 0 && part < 100) {
+            text += QChar(u'0' + part / 10);
+            text += QChar(u'0' + part % 10);
+        } else {
+            text += QString::number(part);
+        }
+    }
+    return text;
 }
 
 QString rangeText(int code) {
-    static const char* const texts[] = {"30-90", "50-110", "70-130", "30-130"};
-    return QString::fromLatin1(texts[code & 0x03]);
+    switch (code & 0x03) {
+        case 0:
+            return QStringLiteral("30-90");
+        case 1:
+            return QStringLiteral("50-110");
+        case 2:
+            return QStringLiteral("70-130");
+        default:
+            return QStringLiteral("30-130");
+    }
+}
+
+DataSetRow rowOf(const DataSetStore& store, int set, const QLocale& locale, const QString& dateFormat) {
+    const auto start = dateTimeOf(store.DataSetStarts[set]);
+    const std::uint8_t mode = store.DataSetModes[set];
+    const int interval = store.DataSetIntervals[set];
+    return {QString::number(set + 1),
+            start ? locale.toString(start->date, dateFormat) : QString(),
+            start ? setTimeText(start->time) : QString(),
+            pairsText({interval / 60, interval % 60}),
+            QString::number(store.DataSetCounts[set]),
+            mode & ModeAWeighting ? QStringLiteral("dBA") : QStringLiteral("dBC"),
+            mode & ModeFast ? QStringLiteral("FAST") : QStringLiteral("SLOW"),
+            rangeText(rangeCodeOf(mode))};
 }
 
 }  // namespace
@@ -38,7 +68,7 @@ double dateTimeValue(const QDate& date, const QTime& time) {
     return day < 0 ? day - fraction : day + fraction;
 }
 
-std::optional<QDateTime> dateTimeOf(double value) {
+std::optional<DecodedDateTime> dateTimeOf(double value) {
     if (!std::isfinite(value) || std::fabs(value) > FurthestDay) return std::nullopt;
     const double whole = std::trunc(value);
     qint64 day = static_cast<qint64>(whole);
@@ -48,7 +78,7 @@ std::optional<QDateTime> dateTimeOf(double value) {
         ms -= MsPerDay;
         ++day;
     }
-    return QDateTime(BaseDate.addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    return DecodedDateTime{BaseDate.addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
 }
 
 QString setDateText(const QDate& date, const QLocale& locale) {
@@ -56,26 +86,18 @@ QString setDateText(const QDate& date, const QLocale& locale) {
 }
 
 QString setTimeText(const QTime& time) {
-    return time.toString(QStringLiteral("HH:mm:ss"));
+    return pairsText({time.hour(), time.minute(), time.second()});
 }
 
 DataSetRow dataSetRow(const DataSetStore& store, int set, const QLocale& locale) {
-    const auto start = dateTimeOf(store.DataSetStarts[set]);
-    const std::uint8_t mode = store.DataSetModes[set];
-    return {QString::number(set + 1),
-            start ? setDateText(start->date(), locale) : QString(),
-            start ? setTimeText(start->time()) : QString(),
-            rateText(store.DataSetIntervals[set]),
-            QString::number(store.DataSetCounts[set]),
-            QString::fromLatin1(mode & ModeAWeighting ? "dBA" : "dBC"),
-            QString::fromLatin1(mode & ModeFast ? "FAST" : "SLOW"),
-            rangeText(rangeCodeOf(mode))};
+    return rowOf(store, set, locale, locale.dateFormat(QLocale::ShortFormat));
 }
 
 std::vector<DataSetRow> dataSetRows(const DataSetStore& store, const QLocale& locale) {
     std::vector<DataSetRow> rows;
     rows.reserve(store.DataSetStarts.size());
-    for (int i = 0; i < store.setCount(); ++i) rows.push_back(dataSetRow(store, i, locale));
+    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    for (int i = 0; i < store.setCount(); ++i) rows.push_back(rowOf(store, i, locale, dateFormat));
     return rows;
 }
 

@@ -2,9 +2,10 @@
 // texts their rows show in the data-set list.
 #pragma once
 
-#include <QDateTime>
+#include <QDate>
 #include <QLocale>
 #include <QString>
+#include <QTime>
 
 #include <array>
 #include <cstddef>
@@ -43,11 +44,18 @@ inline constexpr int rangeCodeOf(std::uint8_t mode) {
     return (mode >> 2) & 0x03;
 }
 
-// Day count of a wall-clock date and time (dates before 30 December 1899 count backwards, their
-// time of day still adding to the day).
+// A wall-clock date and time. Kept apart rather than as a QDateTime, which would look up the
+// computer's time zone for every set.
+struct DecodedDateTime {
+    QDate date;
+    QTime time;
+};
+
+// Day count of a date and time (dates before 30 December 1899 count backwards, their time of day
+// still adding to the day).
 double dateTimeValue(const QDate& date, const QTime& time);
 // The date and time of a day count, to the millisecond; nothing for a value no date can have.
-std::optional<QDateTime> dateTimeOf(double value);
+std::optional<DecodedDateTime> dateTimeOf(double value);
 
 // Columns of a row in the data-set list: Set, DATE, TIME, Rate, Nums, A/C, Fa/Sl, LEVEL.
 using DataSetRow = std::array<QString, 8>;

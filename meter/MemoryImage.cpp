@@ -1,6 +1,7 @@
 #include "meter/MemoryImage.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 
 namespace qm764::meter {
@@ -12,17 +13,22 @@ constexpr std::uint8_t Marker5A = 0x5A;
 // What the logger memory holds where nothing was written.
 constexpr std::uint8_t Erased = 0xFF;
 constexpr int PageSize = 256;
-// Intervals beyond a minute are not the meter's: they are taken for its default of 2 s.
+// Offsets are kept as 32-bit numbers, so bytes past the first GiB count as not held; a logger memory is
+// 128 KiB, and only a damaged file can be longer.
+constexpr std::int64_t MostBytesHeld = std::int64_t{1} << 30;
+// An interval beyond a minute is none the meter records at; it is read as 2 s.
 constexpr int LongestInterval = 60;
 constexpr int DefaultInterval = 2;
-// Levels the meter can measure, in tenths of a dB; others are stored as 0.0.
+// Samples outside 20.0 to 140.0 dB are no measurement: they are stored as 0.0 and still counted.
 constexpr int LowestTenths = 200;
 constexpr int HighestTenths = 1400;
 
 class Image {
 public:
     Image(std::span<const std::uint8_t> bytes, std::int32_t endAddress)
-        : bytes_(bytes), held_(static_cast<std::int64_t>(bytes.size())), end_(endAddress) {}
+        : bytes_(bytes),
+          held_(std::min(static_cast<std::int64_t>(bytes.size()), MostBytesHeld)),
+          end_(endAddress) {}
 
     std::int64_t held() const { return held_; }
     std::int64_t end() const { return end_; }
@@ -36,6 +42,7 @@ public:
         for (int i = 0; i < size; ++i) n = n << 8 | at(p + i);
         return n;
     }
+    const std::uint8_t* bytesFrom(std::int64_t p) const { return bytes_.data() + p; }
     bool endMarkerAt(std::int64_t e) const { return at(e - 1) == Marker5A && at(e) == MarkerA5; }
     bool startMarkerAt(std::int64_t s) const { return at(s) == MarkerA5 && at(s + 1) == Marker5A; }
 
@@ -94,22 +101,26 @@ std::optional<int> fromBcd(std::uint8_t byte) {
     return high * 10 + low;
 }
 
+// Now, taken apart once for all sets.
+struct Now {
+    explicit Now(const QDateTime& now)
+        : fields{now.date().year(), now.date().month(),  now.date().day(),
+                 now.time().hour(), now.time().minute(), now.time().second()},
+          value(dateTimeValue(now.date(), now.time())) {}
+    std::array<int, 6> fields;  // year, month, day, hour, minute, second
+    double value;
+};
+
 // A field that does not decode takes its part of now; a date or time that does not exist makes the
 // start now as a whole.
-double startOf(const Image& image, std::int64_t s, const QDateTime& now) {
-    const QDate today = now.date();
-    const QTime clock = now.time();
-    const auto field = [&](int index, int fallback) {
-        return fromBcd(image.at(s + TDataSetRecord::Year + index)).value_or(fallback);
-    };
-    const auto year = fromBcd(image.at(s + TDataSetRecord::Year));
-    const int y = year ? 2000 + *year : today.year();
-    const int month = field(1, today.month()), day = field(2, today.day());
-    const int hour = field(3, clock.hour()), minute = field(4, clock.minute()),
-              second = field(5, clock.second());
-    if (!QDate::isValid(y, month, day) || !QTime::isValid(hour, minute, second))
-        return dateTimeValue(today, clock);
-    return dateTimeValue(QDate(y, month, day), QTime(hour, minute, second));
+double startOf(const Image& image, std::int64_t s, const Now& now) {
+    std::array<int, 6> f;
+    for (int i = 0; i < 6; ++i) {
+        const auto decoded = fromBcd(image.at(s + TDataSetRecord::Year + i));
+        f[i] = decoded ? *decoded + (i == 0 ? 2000 : 0) : now.fields[i];
+    }
+    if (!QDate::isValid(f[0], f[1], f[2]) || !QTime::isValid(f[3], f[4], f[5])) return now.value;
+    return dateTimeValue(QDate(f[0], f[1], f[2]), QTime(f[3], f[4], f[5]));
 }
 
 // The samples of one set with their times and statistics.
@@ -121,9 +132,10 @@ void storeSamples(const Image& image, std::size_t set, DataSetStore& store) {
     float highest = -99999.0f, lowest = 99999.0f;
     std::int32_t highestAt = 0, lowestAt = 0;
     double sum = 0.0;
-    for (std::int32_t k = 0; k < count; ++k) {
-        const std::int64_t p = first + std::int64_t{k} * BytesPerSample;
-        const int tenths = (image.at(p) & 0x0F) << 8 | image.at(p + 1);
+    // The image holds every sample of a set: a count that says more has been cut back to it.
+    const std::uint8_t* sample = count > 0 ? image.bytesFrom(first) : nullptr;
+    for (std::int32_t k = 0; k < count; ++k, sample += BytesPerSample) {
+        const int tenths = (sample[0] & 0x0F) << 8 | sample[1];
         const float level =
             tenths < LowestTenths || tenths > HighestTenths ? 0.0f : static_cast<float>(tenths * 0.1);
         store.SampleLevels.push_back(level);
@@ -147,20 +159,18 @@ int ParseMemoryImage(std::span<const std::uint8_t> MemoryImage, std::int32_t Ima
     if (sets == 0) return prNoDataSets;
     if (sets > MaxDataSets) return prTooManySets;
 
-    // Built aside, so the store changes only when the whole image has gone through.
-    DataSetStore next;
+    // The walk fills the per-set sequences aside; the store is not touched before all room is made.
+    DataSetStore walked;
     const auto n = static_cast<std::size_t>(sets);
-    next.DataSetStarts.reserve(n);
-    next.DataSetIntervals.reserve(n);
-    next.DataSetCounts.reserve(n);
-    next.DataSetModes.reserve(n);
-    next.DataSetStartOffsets.reserve(n);
-    next.DataSetEndOffsets.reserve(n);
-    next.DataSetMaxIndexes.reserve(n);
-    next.DataSetMinIndexes.reserve(n);
-    next.DataSetMeans.reserve(n);
+    walked.DataSetStarts.reserve(n);
+    walked.DataSetIntervals.reserve(n);
+    walked.DataSetCounts.reserve(n);
+    walked.DataSetModes.reserve(n);
+    walked.DataSetStartOffsets.reserve(n);
+    walked.DataSetEndOffsets.reserve(n);
 
     // A set's remark replaces the one before, so the last set with a remark gives the result.
+    const Now wallClock(now);
     int result = prOk;
     std::int64_t s = TImageHeader::Size;
     std::size_t samples = 0;
@@ -169,23 +179,37 @@ int ParseMemoryImage(std::span<const std::uint8_t> MemoryImage, std::int32_t Ima
         if (!image.startMarkerAt(s) || !image.endMarkerAt(place.end)) result = prBadMarker;
         if (place.end > image.end()) result = prBeyondEnd;
 
-        next.DataSetCounts.push_back(static_cast<std::int32_t>(place.count));
-        next.DataSetStartOffsets.push_back(static_cast<std::int32_t>(s));
-        next.DataSetEndOffsets.push_back(static_cast<std::int32_t>(place.end));
-        next.DataSetModes.push_back(image.at(s + TDataSetRecord::Mode));
+        walked.DataSetCounts.push_back(static_cast<std::int32_t>(place.count));
+        walked.DataSetStartOffsets.push_back(static_cast<std::int32_t>(s));
+        walked.DataSetEndOffsets.push_back(static_cast<std::int32_t>(place.end));
+        walked.DataSetModes.push_back(image.at(s + TDataSetRecord::Mode));
         // Room for every start was made above, so storing one cannot fail.
-        next.DataSetStarts.push_back(startOf(image, s, now));
+        walked.DataSetStarts.push_back(startOf(image, s, wallClock));
         const int interval = image.at(s + TDataSetRecord::Interval);
-        next.DataSetIntervals.push_back(interval > LongestInterval ? DefaultInterval : interval);
+        walked.DataSetIntervals.push_back(interval > LongestInterval ? DefaultInterval : interval);
         samples += static_cast<std::size_t>(place.count);
         s = place.end + 1;
     }
 
-    next.SampleLevels.reserve(samples);
-    next.SampleTimes.reserve(samples);
-    for (std::size_t i = 0; i < n; ++i) storeSamples(image, i, next);
-
-    store = std::move(next);
+    // Once there is room for everything nothing below can fail: the store is kept whole or replaced
+    // whole, and its buffers serve the next image too.
+    store.SampleLevels.reserve(samples);
+    store.SampleTimes.reserve(samples);
+    store.DataSetMaxIndexes.reserve(n);
+    store.DataSetMinIndexes.reserve(n);
+    store.DataSetMeans.reserve(n);
+    store.DataSetStarts.swap(walked.DataSetStarts);
+    store.DataSetIntervals.swap(walked.DataSetIntervals);
+    store.DataSetCounts.swap(walked.DataSetCounts);
+    store.DataSetModes.swap(walked.DataSetModes);
+    store.DataSetStartOffsets.swap(walked.DataSetStartOffsets);
+    store.DataSetEndOffsets.swap(walked.DataSetEndOffsets);
+    store.SampleLevels.clear();
+    store.SampleTimes.clear();
+    store.DataSetMaxIndexes.clear();
+    store.DataSetMinIndexes.clear();
+    store.DataSetMeans.clear();
+    for (std::size_t i = 0; i < n; ++i) storeSamples(image, i, store);
     return result;
 }
 

@@ -408,7 +408,7 @@ TEST_P(StartTime, FallsBackFieldByFieldOrAsAWhole) {
     const Parsed p = parse(b);
     EXPECT_EQ(p.result, prOk) << "start fallbacks leave the result alone";
     EXPECT_DOUBLE_EQ(p.store.DataSetStarts[0], dayCount(c.start))
-        << dateTimeOf(p.store.DataSetStarts[0])->toString(Qt::ISODateWithMs).toStdString();
+        << dateTimeOf(p.store.DataSetStarts[0])->time.toString(Qt::ISODateWithMs).toStdString();
     EXPECT_DOUBLE_EQ(p.store.SampleTimes[0], p.store.DataSetStarts[0]);
 }
 

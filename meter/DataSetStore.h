@@ -51,8 +51,8 @@ struct DecodedDateTime {
     QTime time;
 };
 
-// Day count of a date and time (dates before 30 December 1899 count backwards, their time of day
-// still adding to the day).
+// Day count of a date and time. Before 30 December 1899 the count is negative and the time of day
+// is still its fraction: -1.25 is 29 December 1899, 06:00.
 double dateTimeValue(const QDate& date, const QTime& time);
 // The date and time of a day count, to the millisecond; nothing for a value no date can have.
 std::optional<DecodedDateTime> dateTimeOf(double value);

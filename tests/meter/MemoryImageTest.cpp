@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -667,6 +668,38 @@ TEST(ListRow, TimeOfAStartTakenFromNowDropsMilliseconds) {
     const DataSetRow row = dataSetRow(parse(b).store, 0, British);
     EXPECT_EQ(row[1], "14/07/2025");
     EXPECT_EQ(row[2], "09:41:27");
+}
+
+struct DayCountCase {
+    double value;
+    QDate date;
+    QTime time;
+    bool exact = true;  // the date and time give the value back
+};
+
+class DayCount : public ::testing::TestWithParam<DayCountCase> {};
+
+TEST_P(DayCount, BothWays) {
+    const auto& c = GetParam();
+    const auto decoded = dateTimeOf(c.value);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->date, c.date);
+    EXPECT_EQ(decoded->time, c.time);
+    if (c.exact) {
+        EXPECT_DOUBLE_EQ(dateTimeValue(c.date, c.time), c.value);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, DayCount,
+                         ::testing::Values(DayCountCase{0.0, {1899, 12, 30}, {0, 0}},
+                                           DayCountCase{45366.5, {2024, 3, 15}, {12, 0}},
+                                           DayCountCase{-1.25, {1899, 12, 29}, {6, 0}},
+                                           // A time that rounds up to midnight is the next day.
+                                           DayCountCase{45366.9999999999, {2024, 3, 16}, {0, 0}, false}));
+
+TEST(DayCount, NoDateForValuesBeyondTheCalendar) {
+    EXPECT_FALSE(dateTimeOf(std::nan("")));
+    EXPECT_FALSE(dateTimeOf(1e300));
 }
 
 }  // namespace

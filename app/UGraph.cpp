@@ -148,7 +148,7 @@ TfrmGraph::TfrmGraph(TfrmMain& main, QWidget* owner) : QWidget(nullptr), main_(m
     PESGraph1 = new PESGraph(pnlGraph);
     PESGraph1->setObjectName("PESGraph1");
     PESGraph1->setYAxisLabel("Y Axis #1");
-    PESGraph1->setViewingStyle(pe::sgColor);
+    PESGraph1->setViewingStyle(qm764::chart::sgColor);
     PESGraph1->setAllowCustomization(true);
     PESGraph1->setAllowDataHotSpots(false);
     graph->addWidget(PESGraph1, 1);

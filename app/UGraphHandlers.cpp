@@ -21,7 +21,7 @@
 #include "UGraph.h"
 
 using namespace qm764;
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "PEEntryPoints.h"
 #include "PESGraph.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace chartsetup {
 
@@ -75,7 +75,7 @@ void builtInLook(PESGraph& chart) {
 // that chart would otherwise turn up on every new one. The cursor lines keep their style.
 void dropTemplateMarks(PESGraph& chart) {
     for (int i = 0; i < int(chart.state().graphAnnotations.size()); ++i) {
-        chart.setGraphAnnotationType(i, PEGAT_NOSYMBOL);
+        chart.setGraphAnnotationType(i, kAnnotNoSymbol);
         chart.setGraphAnnotationText(i, QString());
         chart.setGraphAnnotationX(i, 0.0);
         chart.setGraphAnnotationY(i, 0.0);

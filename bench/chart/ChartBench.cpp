@@ -63,14 +63,14 @@ std::unique_ptr<PESGraph> chart(int n) {
     auto c = std::make_unique<PESGraph>();
     c->resize(kWidth, kHeight);
     c->show();
-    c->setDateTimeMode(pe::sgVBDateTime);
-    c->setManualScaleControlY(pe::sgManualMinAndMax);
+    c->setDateTimeMode(qm764::chart::sgVBDateTime);
+    c->setManualScaleControlY(qm764::chart::sgManualMinAndMax);
     c->setManualMinY(30);
     c->setManualMaxY(130);
-    c->setManualScaleControlX(pe::sgManualMinAndMax);
+    c->setManualScaleControlX(qm764::chart::sgManualMinAndMax);
     c->setManualMinX(kStart);
     c->setManualMaxX(kStart + n / 86400.0);
-    c->setAllowZooming(pe::sgHorzPlusVertZooming);
+    c->setAllowZooming(qm764::chart::sgHorzPlusVertZooming);
     c->setSubsets(1);
     c->setPoints(n);
     return c;
@@ -79,8 +79,8 @@ std::unique_ptr<PESGraph> chart(int n) {
 void redraw(PESGraph& c) {
     c.setPEnarg1(0);
     c.setPEnarg2(0);
-    c.setPEactions(pe::sgResetImage);
-    c.setPEactions(pe::sgInvalidateImage);
+    c.setPEactions(qm764::chart::sgResetImage);
+    c.setPEactions(qm764::chart::sgInvalidateImage);
 }
 
 void BM_PlainSetAndRedraw(benchmark::State& state) {
@@ -98,8 +98,8 @@ void BM_ChartSetAndRedraw(benchmark::State& state) {
     const Series& s = series(n);
     auto c = chart(n);
     for (auto _ : state) {
-        PegrpSetData(*c, pe::PEP_faXDATAII, s.x.data(), n);
-        PegrpSetData(*c, pe::PEP_faYDATA, s.y.data(), n);
+        PegrpSetData(*c, qm764::chart::kPropXDataII, s.x.data(), n);
+        PegrpSetData(*c, qm764::chart::kPropYData, s.y.data(), n);
         redraw(*c);
     }
 }
@@ -116,8 +116,8 @@ void BM_PlainRedraw(benchmark::State& state) {
 auto drawnChart(int n) {
     const Series& s = series(n);
     auto c = chart(n);
-    PegrpSetData(*c, pe::PEP_faXDATAII, s.x.data(), n);
-    PegrpSetData(*c, pe::PEP_faYDATA, s.y.data(), n);
+    PegrpSetData(*c, qm764::chart::kPropXDataII, s.x.data(), n);
+    PegrpSetData(*c, qm764::chart::kPropYData, s.y.data(), n);
     redraw(*c);
     return c;
 }
@@ -143,7 +143,7 @@ void BM_ChartZoom(benchmark::State& state) {
         mouse(c->plot(), QEvent::MouseMove, to, Qt::LeftButton);
         mouse(c->plot(), QEvent::MouseButtonRelease, to, Qt::NoButton);
         state.PauseTiming();
-        c->setPEactions(pe::sgUndoZoom);
+        c->setPEactions(qm764::chart::sgUndoZoom);
         state.ResumeTiming();
     }
 }
@@ -153,8 +153,8 @@ void BM_SetData(benchmark::State& state) {
     const Series& s = series(n);
     auto c = chart(n);
     for (auto _ : state) {
-        PegrpSetData(*c, pe::PEP_faXDATAII, s.x.data(), n);
-        PegrpSetData(*c, pe::PEP_faYDATA, s.y.data(), n);
+        PegrpSetData(*c, qm764::chart::kPropXDataII, s.x.data(), n);
+        PegrpSetData(*c, qm764::chart::kPropYData, s.y.data(), n);
         benchmark::ClobberMemory();
     }
     state.SetComplexityN(n);

@@ -5,7 +5,7 @@
 
 #include "ByteIo.h"
 
-namespace pe {
+namespace qm764::chart {
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'M', 'C', 'S'};
@@ -158,7 +158,7 @@ bool decodeSubsets(QByteArrayView p, std::vector<SubsetStyle>& out) {
         s.label = r.string();
         s.color = r.u32();
         s.lineType = r.i32();
-        if (s.lineType < 0 || s.lineType > PELT_LAST) r.fail();
+        if (s.lineType < 0 || s.lineType > kLastLineType) r.fail();
         if (!r.ok()) return false;
     }
     return r.atEnd();
@@ -193,7 +193,7 @@ bool decodeVertLines(QByteArrayView p, std::vector<VertLineAnnotation>& out) {
         v.text = r.string();
         v.type = r.i32();
         v.color = r.u32();
-        if (v.type < 0 || v.type > PELT_LAST) r.fail();
+        if (v.type < 0 || v.type > kLastLineType) r.fail();
         if (!r.ok()) return false;
     }
     return r.atEnd();
@@ -299,4 +299,4 @@ std::optional<ChartState> decodeChartState(QByteArrayView block) {
     return st;
 }
 
-}  // namespace pe
+}  // namespace qm764::chart

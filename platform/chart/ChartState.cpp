@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace pe {
+namespace qm764::chart {
 
 void ChartData::resize(int newSubsets, int newPoints) {
     newSubsets = std::clamp(newSubsets, 0, kMaxSubsets);
@@ -35,4 +35,4 @@ void ChartData::resize(int newSubsets, int newPoints) {
     points = newPoints;
 }
 
-}  // namespace pe
+}  // namespace qm764::chart

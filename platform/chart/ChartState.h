@@ -8,12 +8,12 @@
 
 #include "PEVocabulary.h"
 
-namespace pe {
+namespace qm764::chart {
 
 // Limits that keep a mistyped index or a hostile block from asking for gigabytes.
 inline constexpr int kMaxSubsets = 10000;
 inline constexpr std::int64_t kMaxValues = 64LL * 1024 * 1024;  // subsets x points
-inline constexpr int kMaxSlots = 100000;                         // annotation and subset-style slots
+inline constexpr int kMaxSlots = 100000;                        // annotation and subset-style slots
 
 struct ChartSettings {
     bool prepareImages = true;
@@ -70,7 +70,7 @@ struct ChartSettings {
 struct SubsetStyle {
     QString label;
     std::uint32_t color = 0;  // alpha 0: the kit's colour for that subset
-    int lineType = PELT_THINSOLID;
+    int lineType = kLineThinSolid;
 
     bool operator==(const SubsetStyle&) const = default;
 };
@@ -78,13 +78,13 @@ struct SubsetStyle {
 struct VertLineAnnotation {
     double x = 0.0;
     QString text;
-    int type = PELT_THINSOLID;
+    int type = kLineThinSolid;
     std::uint32_t color = 0;  // alpha 0: the kit's colour for that slot
 };
 
 struct GraphAnnotation {
     double x = 0.0, y = 0.0;
-    int type = PEGAT_NOSYMBOL;
+    int type = kAnnotNoSymbol;
     QString text;
     std::uint32_t color = 0;  // alpha 0: the chart's annotation colour
 };
@@ -110,4 +110,4 @@ struct ChartState {
     std::vector<GraphAnnotation> graphAnnotations;
 };
 
-}  // namespace pe
+}  // namespace qm764::chart

@@ -6,7 +6,7 @@
 
 class PESGraph;
 
-namespace pe {
+namespace qm764::chart {
 
 QPen linePen(int lineType, const QColor& color);
 
@@ -30,7 +30,7 @@ private:
     QColor annotationColor(std::uint32_t c, const QColor& fallback) const;
     QFont scaledFont(int percent) const;
 
-    PESGraph& m_chart;
+    PESGraph& chart_;
 };
 
-}  // namespace pe
+}  // namespace qm764::chart

@@ -374,15 +374,15 @@ TEST(CrossCursor, ArmsMeetWhereTheCrossAnnotationLands) {
 TEST_F(GraphWindow, MonochromeAndUndoZoom) {
     TfrmGraph* w = window("Graph", tenLevels());
     w->ToolButton7->trigger();
-    EXPECT_EQ(w->PESGraph1->ViewingStyle(), pe::sgMonochrome);
+    EXPECT_EQ(w->PESGraph1->ViewingStyle(), qm764::chart::sgMonochrome);
     w->ToolButton6->trigger();
-    EXPECT_EQ(w->PESGraph1->ViewingStyle(), pe::sgColor);
+    EXPECT_EQ(w->PESGraph1->ViewingStyle(), qm764::chart::sgColor);
 
     emit w->PESGraph1->OnZoomIn();
     EXPECT_TRUE(w->UndoZoom->isEnabled());
     w->UndoZoom->click();
     EXPECT_FALSE(w->UndoZoom->isEnabled());
-    EXPECT_EQ(w->PESGraph1->PEactions(), pe::sgResetImage);
+    EXPECT_EQ(w->PESGraph1->PEactions(), qm764::chart::sgResetImage);
 }
 
 TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {

@@ -9,7 +9,7 @@
 #include "PESGraph.h"
 
 using namespace chartsetup;
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(ChartSetup, WithTemplateItsLookButTheRequestedLayoutScalesAndTimeAxis) {
     look.setManualMinY(0);
     look.setManualMaxY(10);
     look.setAllowGraphAnnotHotSpots(false);
-    look.setGraphAnnotationType(6, PEGAT_CROSS);
+    look.setGraphAnnotationType(6, kAnnotCross);
     look.setGraphAnnotationX(6, kStart);
     look.setVertLineAnnotationColor(0, PEargb(255, 0, 255, 0));
     makeTemplate(look);
@@ -196,7 +196,7 @@ TEST_F(ChartSetup, WithTemplateItsLookButTheRequestedLayoutScalesAndTimeAxis) {
     EXPECT_EQ(chart.AllowZooming(), sgHorzZooming);
     EXPECT_EQ(chart.SubsetLabels(0), "");  // the template had none; the built-in "dB" is not forced
     // The template's own marks do not come along; its cursor-line style does.
-    EXPECT_EQ(chart.GraphAnnotationType(6), PEGAT_NOSYMBOL);
+    EXPECT_EQ(chart.GraphAnnotationType(6), kAnnotNoSymbol);
     EXPECT_EQ(chart.GraphAnnotationX(6), 0.0);
     EXPECT_EQ(chart.VertLineAnnotationColor(0), PEargb(255, 0, 255, 0));
 }

@@ -5,7 +5,7 @@
 #include "PEEntryPoints.h"
 #include "PESGraph.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -33,10 +33,10 @@ void dress(PESGraph& c) {
     c.setSubsetLabels(0, "SPL");
     c.setSubsetLabels(1, "Leq");
     c.setSubsetColors(1, PEargb(255, 255, 0, 0));
-    c.setSubsetLineTypes(1, PELT_DASH);
+    c.setSubsetLineTypes(1, kLineDash);
     c.setVertLineAnnotation(1, 45000.5);
     c.setVertLineAnnotationText(1, "|t14:03:27:500  65.3dB");
-    c.setGraphAnnotationType(5, PEGAT_CROSS);
+    c.setGraphAnnotationType(5, kAnnotCross);
     c.setGraphAnnotationX(5, 45000.25);
     c.setGraphAnnotationY(5, 72.5);
     c.setGraphAnnotationText(2, "10:15:30\r65.3 dB");
@@ -56,9 +56,9 @@ TEST(ChartBlock, RoundTripKeepsSettingsDataAndAnnotations) {
     EXPECT_EQ(b.Subsets(), 2);
     EXPECT_EQ(b.XDataII(1, 3), 45000.0 + 3 / 86400.0);
     EXPECT_EQ(b.YData(0, 2), 9999.0f);
-    EXPECT_EQ(b.SubsetLineTypes(1), PELT_DASH);
+    EXPECT_EQ(b.SubsetLineTypes(1), kLineDash);
     EXPECT_EQ(b.VertLineAnnotationText(1), "|t14:03:27:500  65.3dB");
-    EXPECT_EQ(b.GraphAnnotationType(5), PEGAT_CROSS);
+    EXPECT_EQ(b.GraphAnnotationType(5), kAnnotCross);
     EXPECT_EQ(b.GraphAnnotationY(5), 72.5);
     EXPECT_EQ(b.GraphAnnotationColor(2), PEargb(255, 255, 255, 0));
 }

@@ -4,7 +4,7 @@
 #include "PEEntryPoints.h"
 #include "PESGraph.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(PESGraphData, ReadsOutsideTheLayoutGiveZero) {
     EXPECT_EQ(c.XDataII(0, 2), 0.0);
     EXPECT_EQ(c.YData(-1, 0), 0.0f);
     EXPECT_EQ(c.SubsetLabels(5), QString());
-    EXPECT_EQ(c.GraphAnnotationType(-3), PEGAT_NOSYMBOL);
+    EXPECT_EQ(c.GraphAnnotationType(-3), kAnnotNoSymbol);
 }
 
 TEST(PESGraphData, BulkWritesFillInArrayOrderAndStopAtTheLayout) {
@@ -71,16 +71,16 @@ TEST(PESGraphData, BulkWritesFillInArrayOrderAndStopAtTheLayout) {
     c.setPoints(2);
     const double xs[] = {1, 2, 3, 4, 5};
     const float ys[] = {10, 20, 30};
-    EXPECT_TRUE(PegrpSetData(c, PEP_faXDATAII, xs, 5));
-    EXPECT_TRUE(PegrpSetData(c, PEP_faYDATA, ys, 3));
+    EXPECT_TRUE(PegrpSetData(c, kPropXDataII, xs, 5));
+    EXPECT_TRUE(PegrpSetData(c, kPropYData, ys, 3));
     EXPECT_FALSE(PegrpSetData(c, 1234, xs, 5));
     EXPECT_EQ(c.XDataII(1, 1), 4.0);
     EXPECT_EQ(c.YData(1, 0), 30.0f);
     EXPECT_EQ(c.YData(1, 1), 0.0f);
     double backX[4] = {};
     float backY[4] = {};
-    ASSERT_TRUE(PegrpGetData(c, PEP_faXDATAII, backX));
-    ASSERT_TRUE(PegrpGetData(c, PEP_faYDATA, backY));
+    ASSERT_TRUE(PegrpGetData(c, kPropXDataII, backX));
+    ASSERT_TRUE(PegrpGetData(c, kPropYData, backY));
     EXPECT_EQ(backX[3], 4.0);
     EXPECT_EQ(backY[2], 30.0f);
 }
@@ -103,7 +103,7 @@ TEST(PESGraphData, ArgbPacksAlphaBlueGreenRed) {
 
 TEST(PESGraphData, DialogResultAndUnknownIdsThroughEntryPoints) {
     PESGraph c;
-    EXPECT_EQ(PegrpGetInt(c, PEP_nDIALOGRESULT), 0);
+    EXPECT_EQ(PegrpGetInt(c, kPropDialogResult), 0);
     int buf[4] = {-1, -1, -1, -1};
     EXPECT_FALSE(PegrpGetData(c, 42, buf));
     EXPECT_EQ(buf[0], -1);

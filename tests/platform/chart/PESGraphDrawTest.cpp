@@ -4,7 +4,7 @@
 #include "ChartFixture.h"
 #include "PEEntryPoints.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConvertPoint,
 TEST_F(Draw, PlotRectCornersAreTheAxisEnds) {
     redraw();
     int r[4] = {};
-    ASSERT_TRUE(PegrpGetData(chart, PEP_rectGRAPH, r));
+    ASSERT_TRUE(PegrpGetData(chart, kPropPlotRect, r));
     int axis = 0;
     double x = 0, y = 0;
     PegrpConvertPoint(chart, &axis, &r[0], &r[3], &x, &y, 0, 0, 0);
@@ -138,7 +138,7 @@ TEST_F(Draw, DateTimeAxisLabelsShowSecondsAndMilliseconds) {
 }
 
 TEST_F(Draw, AnnotationsAreDrawnOnlyWhenShown) {
-    chart.setGraphAnnotationType(5, PEGAT_CROSS);
+    chart.setGraphAnnotationType(5, kAnnotCross);
     chart.setGraphAnnotationX(5, 5.0);
     chart.setGraphAnnotationY(5, 50.0);
     chart.setVertLineAnnotation(0, 2.0);

@@ -54,7 +54,7 @@ bool askToSave(QWidget* window, const QString& question, bool& unsaved, bool noC
 
 TfrmGraph* TfrmGraph::OpenChartFile(TfrmMain& main, const QString& fileName) {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    const QByteArray block = chartsetup::readGraphFile(path);  // throws before any window exists
+    const QByteArray block = app::readGraphFile(path);  // throws before any window exists
     auto* window = new TfrmGraph(main);
     window->setWindowTitle(QDir::toNativeSeparators(path));
     window->PESGraph1->loadState(block);
@@ -199,8 +199,8 @@ void TfrmGraph::tbntClrClick() {
         realTime->tbntClr->setVisible(true);
     }
     const double now = main_.currentDateTime();
-    chartsetup::ResetChart(*PESGraph1, 1, ClearPoints, now, now + double(ThirtySeconds),
-                           chartsetup::kLevelMin, chartsetup::kLevelMax);
+    app::ResetChart(*PESGraph1, 1, ClearPoints, now, now + double(ThirtySeconds), app::kLevelMin,
+                    app::kLevelMax);
     PESGraph1->setXDataII(0, -1, 0.0);
     PESGraph1->setYData(0, -1, 0.0f);
     main_.RealTimeCount = 0;
@@ -233,22 +233,22 @@ void TfrmGraph::PESGraph1CustomizeDlg() {
     if (PESGraph1->DialogResult() != 1) return;
     if (app::Confirm(this, "Do you want to save the changes ?", app::TButtons::YesNo) != app::TAnswer::Yes)
         return;
-    const QString file = chartsetup::templatePath(main_.ProgramFolder());
+    const QString file = app::templatePath(main_.ProgramFolder());
     const QString folder = QFileInfo(file).path() + '/';
     if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
         app::ShowError(this, "Cannot create " + QDir::toNativeSeparators(folder) + " directory.");
         return;
     }
     try {
-        chartsetup::StoreChartFile(*PESGraph1, file);
-    } catch (const chartsetup::ChartFileError& e) {
+        app::StoreChartFile(*PESGraph1, file);
+    } catch (const app::ChartFileError& e) {
         app::ShowError(this, QString::fromStdString(e.what()));
     }
 }
 
 void TfrmGraph::redraw() {
     try {
-        chartsetup::RedrawChart(*PESGraph1);
+        app::RedrawChart(*PESGraph1);
     } catch (...) {
         // a chart that cannot be drawn keeps its last picture
     }

@@ -11,7 +11,7 @@
 
 using namespace qm764::chart;
 
-namespace chartsetup {
+namespace qm764::app {
 
 namespace {
 
@@ -166,4 +166,4 @@ void ResetChart(PESGraph& chart, int subsets, int points, double xMin, double xM
     RedrawChart(chart);
 }
 
-}  // namespace chartsetup
+}  // namespace qm764::app

@@ -12,7 +12,7 @@
 
 class PESGraph;
 
-namespace chartsetup {
+namespace qm764::app {
 
 // A chart file that cannot be opened, created, read or written; what() is the text shown to the user.
 class ChartFileError : public std::runtime_error {
@@ -46,4 +46,4 @@ bool LoadChartFile(PESGraph& chart, const QString& fileName);
 QByteArray readGraphFile(const QString& fileName);
 void writeGraphFile(const QString& fileName, const QByteArray& block);
 
-}  // namespace chartsetup
+}  // namespace qm764::app

@@ -36,13 +36,13 @@ struct Setup {
         main->MainTimer->stop();
         window = new TfrmGraph(*main);
         const double start = 46369.5, second = 1.0 / 86400.0;
-        chartsetup::InitChart(*window->PESGraph1, 1, points, start, start + points * second, 30.0f, 130.0f,
-                              dir.path());
+        app::InitChart(*window->PESGraph1, 1, points, start, start + points * second, 30.0f, 130.0f,
+                       dir.path());
         for (int i = 0; i < points; ++i) {
             window->PESGraph1->setXDataII(0, i, start + i * second);
             window->PESGraph1->setYData(0, i, float(60.0 + 15.0 * std::sin(i * 0.01)));
         }
-        chartsetup::RedrawChart(*window->PESGraph1);
+        app::RedrawChart(*window->PESGraph1);
     }
 };
 

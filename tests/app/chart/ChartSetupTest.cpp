@@ -8,7 +8,7 @@
 #include "PEEntryPoints.h"
 #include "PESGraph.h"
 
-using namespace chartsetup;
+using namespace qm764::app;
 using namespace qm764::chart;
 
 namespace {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "PEColors.h"
-#include "PESGraph.h"
 
 namespace qm764::chart {
 
@@ -34,8 +33,8 @@ QPen linePen(int lineType, const QColor& color) {
     return pen;
 }
 
-Overlay::Overlay(QCustomPlot* plot, PESGraph& chart)
-    : QCPLayerable(plot, QStringLiteral("annotations")), chart_(chart) {}
+Overlay::Overlay(QCustomPlot* plot, const ChartState& state)
+    : QCPLayerable(plot, QStringLiteral("annotations")), state_(state) {}
 
 void Overlay::applyDefaultAntialiasingHint(QCPPainter* painter) const {
     painter->setAntialiasing(false);
@@ -46,37 +45,37 @@ QRect Overlay::clipRect() const {
 }
 
 QColor Overlay::annotationColor(std::uint32_t c, const QColor& fallback) const {
-    if (chart_.ViewingStyle() == sgMonochrome) return Qt::black;
+    if (state_.settings.viewingStyle == sgMonochrome) return Qt::black;
     return PEalpha(c) == 0 ? fallback : toQColor(c);
 }
 
 QFont Overlay::scaledFont(int percent) const {
     QFont f = parentPlot()->font();
-    if (!chart_.FontFamily().isEmpty()) f.setFamily(chart_.FontFamily());
+    if (!state_.settings.fontFamily.isEmpty()) f.setFamily(state_.settings.fontFamily);
     const double base = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
-    f.setPointSizeF(std::max(1.0, base * chart_.FontSizePercent() / 100.0 * percent / 100.0));
+    f.setPointSizeF(std::max(1.0, base * state_.settings.fontSizePercent / 100.0 * percent / 100.0));
     return f;
 }
 
 double Overlay::vertLinePixel(int i) const {
-    return parentPlot()->xAxis->coordToPixel(chart_.state().vertLines.at(std::size_t(i)).x);
+    return parentPlot()->xAxis->coordToPixel(state_.vertLines.at(std::size_t(i)).x);
 }
 
 QPointF Overlay::graphAnnotationPixel(int i) const {
-    const GraphAnnotation& a = chart_.state().graphAnnotations.at(std::size_t(i));
+    const GraphAnnotation& a = state_.graphAnnotations.at(std::size_t(i));
     return {parentPlot()->xAxis->coordToPixel(a.x), parentPlot()->yAxis->coordToPixel(a.y)};
 }
 
 void Overlay::draw(QCPPainter* painter) {
-    if (chart_.ShowVertLineAnnotations()) drawVertLines(painter);
-    if (chart_.ShowGraphAnnotations()) drawGraphAnnotations(painter);
-    if (chart_.AllowDataLabels() != sgNoDataLabels) drawDataLabels(painter);
+    if (state_.settings.showVertLineAnnotations) drawVertLines(painter);
+    if (state_.settings.showGraphAnnotations) drawGraphAnnotations(painter);
+    if (state_.settings.allowDataLabels != sgNoDataLabels) drawDataLabels(painter);
 }
 
 void Overlay::drawVertLines(QCPPainter* painter) {
     const QRect r = clipRect();
-    const auto& lines = chart_.state().vertLines;
-    painter->setFont(scaledFont(chart_.LineAnnotationTextSize()));
+    const auto& lines = state_.vertLines;
+    painter->setFont(scaledFont(state_.settings.lineAnnotationTextSize));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double px = vertLinePixel(int(i));
         if (!std::isfinite(px) || px < r.left() - 1 || px > r.right() + 1) continue;
@@ -101,10 +100,10 @@ void Overlay::drawVertLines(QCPPainter* painter) {
 
 void Overlay::drawGraphAnnotations(QCPPainter* painter) {
     const QRect r = clipRect();
-    const auto& list = chart_.state().graphAnnotations;
-    painter->setFont(scaledFont(chart_.GraphAnnotationTextSize()));
+    const auto& list = state_.graphAnnotations;
+    painter->setFont(scaledFont(state_.settings.graphAnnotationTextSize));
     const QFontMetrics fm(painter->font());
-    const QColor fallback = toQColor(chart_.AnnotationColor());
+    const QColor fallback = toQColor(state_.settings.annotationColor);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const GraphAnnotation& a = list[i];
         const QPointF p = graphAnnotationPixel(int(i));
@@ -144,11 +143,11 @@ void Overlay::drawGraphAnnotations(QCPPainter* painter) {
 }
 
 void Overlay::drawDataLabels(QCPPainter* painter) {
-    const auto& d = chart_.state().data;
+    const auto& d = state_.data;
     if (qint64(d.subsets) * d.points > 2000) return;  // labels on dense series are unreadable
     painter->setFont(scaledFont(80));
-    painter->setPen(toQColor(chart_.TextColor()));
-    const double null = chart_.NullDataValueY();
+    painter->setPen(toQColor(state_.settings.textColor));
+    const double null = state_.settings.nullDataValueY;
     for (int s = 0; s < d.subsets; ++s) {
         for (int p = 0; p < d.points; ++p) {
             const float y = d.y[d.index(s, p)];

@@ -57,7 +57,7 @@ PESGraph::PESGraph(QWidget* parent) : QWidget(parent) {
     plot_->installEventFilter(this);
     plot_->addLayer(QStringLiteral("annotations"), plot_->layer(QStringLiteral("main")),
                     QCustomPlot::limAbove);
-    overlay_ = new Overlay(plot_, *this);
+    overlay_ = new Overlay(plot_, state_);
     plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
     plot_->legend->setFillOrder(QCPLegend::foColumnsFirst);
     plot_->setAutoAddPlottableToLegend(false);  // only labelled subsets go in, see syncLook

@@ -198,8 +198,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class qm764::chart::Overlay;
-
     void reinit();
     void resetImage();
     void syncLook();

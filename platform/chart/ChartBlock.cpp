@@ -152,7 +152,7 @@ bool readCount(ByteReader& r, std::uint32_t& n, std::uint32_t max, qsizetype min
 bool decodeSubsets(QByteArrayView p, std::vector<SubsetStyle>& out) {
     ByteReader r(p);
     std::uint32_t n = 0;
-    if (!readCount(r, n, kMaxSlots, 12)) return false;
+    if (!readCount(r, n, kMaxSubsets, 12)) return false;
     out.resize(n);
     for (SubsetStyle& s : out) {
         s.label = r.string();

@@ -11,9 +11,13 @@
 namespace qm764::chart {
 
 // Limits that keep a mistyped index or a hostile block from asking for gigabytes.
-inline constexpr int kMaxSubsets = 10000;
+//
+// Subsets: the program draws one or two; beyond a few hundred no window can tell the lines apart or
+// list them in its legend, and each one more costs a plottable and a legend entry, whose layout
+// grows with the count. Labels (subset styles) are held to the same number.
+inline constexpr int kMaxSubsets = 256;
 inline constexpr std::int64_t kMaxValues = 64LL * 1024 * 1024;  // subsets x points
-inline constexpr int kMaxSlots = 100000;                        // annotation and subset-style slots
+inline constexpr int kMaxSlots = 100000;                        // annotation slots
 
 struct ChartSettings {
     bool prepareImages = true;

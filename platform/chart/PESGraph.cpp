@@ -21,8 +21,8 @@ PESGraph::DialogRunner& dialogRunner() {
 }
 
 template <class T>
-T* slot(std::vector<T>& list, int i, bool create) {
-    if (i < 0 || i >= kMaxSlots) return nullptr;
+T* slot(std::vector<T>& list, int i, bool create, int max = kMaxSlots) {
+    if (i < 0 || i >= max) return nullptr;
     if (std::size_t(i) >= list.size()) {
         if (!create) return nullptr;
         list.resize(std::size_t(i) + 1);
@@ -70,7 +70,10 @@ PESGraph::PESGraph(QWidget* parent) : QWidget(parent) {
     resetImage();
 }
 
-PESGraph::~PESGraph() = default;
+PESGraph::~PESGraph() {
+    // QCustomPlot removes the plottables one by one and lays the legend out again after each.
+    dropLegend();
+}
 
 // ---- data -------------------------------------------------------------------------------------------
 
@@ -147,7 +150,7 @@ void PESGraph::yDataBulk(float* out, qsizetype count) const {
 
 SubsetStyle& PESGraph::subsetStyle(int i) {
     static SubsetStyle sink;
-    SubsetStyle* s = slot(state_.subsetStyles, i, true);
+    SubsetStyle* s = slot(state_.subsetStyles, i, true, kMaxSubsets);
     if (!s) {
         sink = {};
         return sink;
@@ -178,7 +181,7 @@ void PESGraph::setSubsetLineTypes(int i, int v) {
 }
 
 void PESGraph::setSubsetStyles(std::vector<SubsetStyle> styles) {
-    if (styles.size() > std::size_t(kMaxSlots)) styles.resize(std::size_t(kMaxSlots));
+    if (styles.size() > std::size_t(kMaxSubsets)) styles.resize(std::size_t(kMaxSubsets));
     state_.subsetStyles = std::move(styles);
 }
 
@@ -314,8 +317,22 @@ void PESGraph::setPEactions(int action) {
     }
 }
 
+void PESGraph::dropLegend() {
+    if (plot_->legend->itemCount() == 0) return;
+    plot_->legend->clearItems();
+    lookDirty_ = true;  // syncLook puts the labelled subsets back
+}
+
+void PESGraph::removePlottable(QCPAbstractPlottable* p) {
+    // Taking one plottable out of a legend lays the whole legend out again, so closing or rebuilding
+    // a chart with n labelled subsets cost n^2 (3,000 subsets: 15 s). Emptied first, the legend is
+    // laid out once and every removal after finds nothing to take out.
+    dropLegend();
+    plot_->removePlottable(p);
+}
+
 void PESGraph::reinit() {
-    for (QCPAbstractPlottable* p : plottables_) plot_->removePlottable(p);
+    for (QCPAbstractPlottable* p : plottables_) removePlottable(p);
     plottables_.clear();
     indexOrder_.clear();
     dataDirty_ = true;

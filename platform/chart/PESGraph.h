@@ -200,6 +200,8 @@ protected:
 private:
     void reinit();
     void resetImage();
+    void dropLegend();
+    void removePlottable(QCPAbstractPlottable* p);
     void syncLook();
     void syncData();
     void syncRanges();

@@ -116,6 +116,8 @@ void PESGraph::syncLook() {
     for (int i = 0; i < state_.data.subsets; ++i) anyLabel = anyLabel || !SubsetLabels(i).isEmpty();
     plot_->legend->setVisible(s.showLegend && anyLabel);
 
+    // Built anew in subset order; one by one, each removal would lay the whole legend out again.
+    plot_->legend->clearItems();
     for (std::size_t i = 0; i < plottables_.size(); ++i) {
         QCPAbstractPlottable* p = plottables_[i];
         const SubsetStyle* st = i < state_.subsetStyles.size() ? &state_.subsetStyles[i] : nullptr;
@@ -129,17 +131,14 @@ void PESGraph::syncLook() {
         p->setPen(linePen(lineType, color));
         const QString label = st ? st->label : QString();
         p->setName(label);
-        if (label.isEmpty())
-            p->removeFromLegend();
-        else
-            p->addToLegend();
+        if (!label.isEmpty()) p->addToLegend();
     }
 }
 
 void PESGraph::syncData() {
     const int subsets = state_.data.subsets;
     while (int(plottables_.size()) > subsets) {
-        plot_->removePlottable(plottables_.back());
+        removePlottable(plottables_.back());
         plottables_.pop_back();
         lookDirty_ = true;  // the legend follows the subsets
     }
@@ -196,7 +195,7 @@ void PESGraph::rebuildSubset(int s) {
     }
 
     if (plottable && (qobject_cast<QCPCurve*>(plottable) != nullptr) == sorted) {
-        plot_->removePlottable(plottable);
+        removePlottable(plottable);
         plottable = nullptr;
         graph = nullptr;
         lookDirty_ = true;  // its replacement needs pen and name

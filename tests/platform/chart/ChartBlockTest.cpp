@@ -149,6 +149,53 @@ INSTANTIATE_TEST_SUITE_P(
                                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Blocks that are well formed but ask for more than a chart can show: taken up to the limits, refused
+// beyond them, and a refused block leaves the chart as it was.
+struct CapCase {
+    const char* name;
+    std::function<void(ChartState&)> grow;
+    bool taken;
+};
+
+void PrintTo(const CapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void labelledSubsets(ChartState& st, int n) {
+    st.data.subsets = n;
+    st.data.points = 1;
+    st.data.x.assign(std::size_t(n), 45000.0);
+    st.data.y.assign(std::size_t(n), 50.0f);
+    st.subsetStyles.assign(std::size_t(n), SubsetStyle{QStringLiteral("Leq"), 0, kLineThinSolid});
+}
+
+class ChartBlockCaps : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(ChartBlockCaps, TakesUpToTheLimitsAndRefusesBeyond) {
+    PESGraph a;
+    dress(a);
+    ChartState st = a.state();
+    GetParam().grow(st);
+    const QByteArray block = encodeChartState(st);
+    PESGraph b;
+    b.setMainTitle("kept");
+    const QByteArray before = PegrpStore(b);
+    EXPECT_EQ(PegrpLoad(b, block), GetParam().taken);
+    if (GetParam().taken)
+        EXPECT_EQ(PegrpStore(b), block);
+    else
+        EXPECT_EQ(PegrpStore(b), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartBlockCaps,
+    ::testing::Values(
+        CapCase{"subsets_at_the_limit", [](ChartState& st) { labelledSubsets(st, kMaxSubsets); }, true},
+        CapCase{"three_thousand_labelled_subsets", [](ChartState& st) { labelledSubsets(st, 3000); }, false},
+        CapCase{"labels_beyond_the_subsets",
+                [](ChartState& st) { st.subsetStyles.resize(std::size_t(kMaxSubsets) + 1); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ChartBlock, EmptyChartRoundTrips) {
     PESGraph a, b;
     a.setPoints(0);

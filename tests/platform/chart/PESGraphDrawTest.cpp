@@ -231,3 +231,82 @@ TEST_F(Draw, MonochromeDrawsEverySubsetBlack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taking plottables out of a filled legend one by one lays the legend out again each time, which
+// made closing a chart with thousands of labelled subsets take minutes. Every road that removes
+// subsets empties the legend first: each plottable finds it empty as it goes.
+struct RemovalCase {
+    const char* name;
+    std::function<void(std::unique_ptr<PESGraph>&)> remove;
+    int removed;
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LegendOnRemoval : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(LegendOnRemoval, IsEmptyBeforeTheFirstSubsetGoes) {
+    auto chart = std::make_unique<PESGraph>();
+    chart->resize(400, 300);
+    chart->show();
+    chart->setSubsets(kMaxSubsets);
+    chart->setPoints(2);
+    for (int s = 0; s < kMaxSubsets; ++s) {
+        chart->setXDataII(s, 1, 1.0);
+        chart->setSubsetLabels(s, QString("S%1").arg(s));
+    }
+    chart->setPEactions(sgResetImage);
+    QCustomPlot* plot = chart->plot();
+    ASSERT_EQ(plot->legend->itemCount(), kMaxSubsets);
+
+    std::vector<int> legendAtRemoval;
+    for (int i = 0; i < plot->plottableCount(); ++i)
+        QObject::connect(plot->plottable(i), &QObject::destroyed,
+                         [&] { legendAtRemoval.push_back(plot->legend->itemCount()); });
+    GetParam().remove(chart);
+    EXPECT_EQ(legendAtRemoval, std::vector<int>(std::size_t(GetParam().removed), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, LegendOnRemoval,
+    ::testing::Values(RemovalCase{"reinit", [](auto& c) { c->setPEactions(sgReinitAndReset); }, kMaxSubsets},
+                      RemovalCase{"fewer_subsets",
+                                  [](auto& c) {
+                                      c->setSubsets(1);
+                                      c->setPEactions(sgResetImage);
+                                  },
+                                  kMaxSubsets - 1},
+                      // Points out of time order are drawn by another kind of plottable.
+                      RemovalCase{"plottables_replaced",
+                                  [](auto& c) {
+                                      for (int s = 0; s < kMaxSubsets; ++s) c->setXDataII(s, 0, 2.0);
+                                      c->setPEactions(sgResetImage);
+                                  },
+                                  kMaxSubsets},
+                      RemovalCase{"chart_closed", [](auto& c) { c.reset(); }, kMaxSubsets}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Legend, FollowsTheLabelsInSubsetOrderAfterRemovals) {
+    PESGraph chart;
+    chart.setSubsets(3);
+    chart.setPoints(1);
+    for (int s = 0; s < 3; ++s) chart.setSubsetLabels(s, QString("S%1").arg(s));
+    chart.setPEactions(sgResetImage);
+    chart.setSubsetLabels(0, "");
+    chart.setPEactions(sgResetImage);
+    chart.setSubsetLabels(0, "S0");
+    chart.setPEactions(sgResetImage);
+    QCPLegend* legend = chart.plot()->legend;
+    ASSERT_EQ(legend->itemCount(), 3);
+    for (int s = 0; s < 3; ++s) {
+        auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(s));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->plottable()->name().toStdString(), "S" + std::to_string(s));
+    }
+}
+
+}  // namespace

@@ -58,12 +58,17 @@ public:
         if (v > 1) ok_ = false;
         return v == 1;
     }
-    QString string() {
+    // A text of at most maxChars UTF-16 units. UTF-8 spends at most three bytes on one unit, so a
+    // longer byte count is refused before anything is decoded.
+    QString string(qsizetype maxChars) {
         const std::uint32_t n = u32();
+        if (!ok_ || std::uint64_t(n) > 3 * std::uint64_t(maxChars)) ok_ = false;
         if (!need(qsizetype(n))) return {};
         const QByteArrayView u = in_.sliced(pos_, qsizetype(n));
         pos_ += qsizetype(n);
-        return QString::fromUtf8(u);
+        QString s = QString::fromUtf8(u);
+        if (s.size() > maxChars) ok_ = false;
+        return ok_ ? s : QString();
     }
     QByteArrayView take(qsizetype n) {
         if (!need(n)) return {};

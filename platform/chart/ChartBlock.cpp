@@ -90,7 +90,7 @@ struct SettingsReader {
         if (!std::isfinite(v)) r.fail();
     }
     void c(std::uint32_t& v) { v = r.u32(); }
-    void s(QString& v) { v = r.string(); }
+    void s(QString& v) { v = r.string(kMaxTextLength); }
 };
 
 void beginSection(QByteArray& out, const char tag[4], qsizetype& lengthAt) {
@@ -155,7 +155,7 @@ bool decodeSubsets(QByteArrayView p, std::vector<SubsetStyle>& out) {
     if (!readCount(r, n, kMaxSubsets, 12)) return false;
     out.resize(n);
     for (SubsetStyle& s : out) {
-        s.label = r.string();
+        s.label = r.string(kMaxLabelLength);
         s.color = r.u32();
         s.lineType = r.i32();
         if (s.lineType < 0 || s.lineType > kLastLineType) r.fail();
@@ -186,11 +186,11 @@ bool decodeData(QByteArrayView p, ChartData& d) {
 bool decodeVertLines(QByteArrayView p, std::vector<VertLineAnnotation>& out) {
     ByteReader r(p);
     std::uint32_t n = 0;
-    if (!readCount(r, n, kMaxSlots, 20)) return false;
+    if (!readCount(r, n, kMaxVertLines, 20)) return false;
     out.resize(n);
     for (VertLineAnnotation& v : out) {
         v.x = r.f64();
-        v.text = r.string();
+        v.text = r.string(kMaxLabelLength);
         v.type = r.i32();
         v.color = r.u32();
         if (v.type < 0 || v.type > kLastLineType) r.fail();
@@ -202,13 +202,13 @@ bool decodeVertLines(QByteArrayView p, std::vector<VertLineAnnotation>& out) {
 bool decodeGraphAnnotations(QByteArrayView p, std::vector<GraphAnnotation>& out) {
     ByteReader r(p);
     std::uint32_t n = 0;
-    if (!readCount(r, n, kMaxSlots, 28)) return false;
+    if (!readCount(r, n, kMaxGraphAnnotations, 28)) return false;
     out.resize(n);
     for (GraphAnnotation& a : out) {
         a.x = r.f64();
         a.y = r.f64();
         a.type = r.i32();
-        a.text = r.string();
+        a.text = r.string(kMaxLabelLength);
         a.color = r.u32();
         if (!r.ok()) return false;
     }

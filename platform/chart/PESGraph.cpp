@@ -21,7 +21,7 @@ PESGraph::DialogRunner& dialogRunner() {
 }
 
 template <class T>
-T* slot(std::vector<T>& list, int i, bool create, int max = kMaxSlots) {
+T* slot(std::vector<T>& list, int i, bool create, int max) {
     if (i < 0 || i >= max) return nullptr;
     if (std::size_t(i) >= list.size()) {
         if (!create) return nullptr;
@@ -163,7 +163,7 @@ QString PESGraph::SubsetLabels(int i) const {
     return s ? s->label : QString();
 }
 void PESGraph::setSubsetLabels(int i, const QString& v) {
-    subsetStyle(i).label = v;
+    subsetStyle(i).label = fittedText(v, kMaxLabelLength);
 }
 std::uint32_t PESGraph::SubsetColors(int i) const {
     const auto* s = slot(state_.subsetStyles, i);
@@ -182,17 +182,18 @@ void PESGraph::setSubsetLineTypes(int i, int v) {
 
 void PESGraph::setSubsetStyles(std::vector<SubsetStyle> styles) {
     if (styles.size() > std::size_t(kMaxSubsets)) styles.resize(std::size_t(kMaxSubsets));
+    for (SubsetStyle& s : styles) s.label = fittedText(std::move(s.label), kMaxLabelLength);
     state_.subsetStyles = std::move(styles);
 }
 
 VertLineAnnotation* PESGraph::vertLine(int i, bool create) {
-    return slot(state_.vertLines, i, create);
+    return slot(state_.vertLines, i, create, kMaxVertLines);
 }
 const VertLineAnnotation* PESGraph::vertLine(int i) const {
     return slot(state_.vertLines, i);
 }
 GraphAnnotation* PESGraph::graphAnnotation(int i, bool create) {
-    return slot(state_.graphAnnotations, i, create);
+    return slot(state_.graphAnnotations, i, create, kMaxGraphAnnotations);
 }
 const GraphAnnotation* PESGraph::graphAnnotation(int i) const {
     return slot(state_.graphAnnotations, i);
@@ -210,7 +211,7 @@ QString PESGraph::VertLineAnnotationText(int i) const {
     return v ? v->text : QString();
 }
 void PESGraph::setVertLineAnnotationText(int i, const QString& t) {
-    if (auto* v = vertLine(i, true)) v->text = t;
+    if (auto* v = vertLine(i, true)) v->text = fittedText(t, kMaxLabelLength);
 }
 int PESGraph::VertLineAnnotationType(int i) const {
     const auto* v = vertLine(i);
@@ -253,7 +254,7 @@ QString PESGraph::GraphAnnotationText(int i) const {
     return a ? a->text : QString();
 }
 void PESGraph::setGraphAnnotationText(int i, const QString& v) {
-    if (auto* a = graphAnnotation(i, true)) a->text = v;
+    if (auto* a = graphAnnotation(i, true)) a->text = fittedText(v, kMaxLabelLength);
 }
 std::uint32_t PESGraph::GraphAnnotationColor(int i) const {
     const auto* a = graphAnnotation(i);

@@ -31,12 +31,12 @@ namespace qm764::chart {
 class Overlay;
 }
 
-#define PE_PROPERTY(Type, Name, field) \
-    Type Name() const {                \
-        return state_.settings.field;  \
-    }                                  \
-    void set##Name(Type v) {           \
-        state_.settings.field = v;     \
+#define PE_PROPERTY(Type, Name, field)                \
+    Type Name() const {                               \
+        return state_.settings.field;                 \
+    }                                                 \
+    void set##Name(Type v) {                          \
+        state_.settings.field = fitted(std::move(v)); \
     }
 
 class PESGraph : public QWidget {
@@ -165,7 +165,10 @@ public:
 
     // Whole state, for the state block, the customisation dialog and tests.
     const qm764::chart::ChartState& state() const { return state_; }
-    void setSettings(const qm764::chart::ChartSettings& s) { state_.settings = s; }
+    void setSettings(const qm764::chart::ChartSettings& s) {
+        state_.settings = s;
+        state_.settings.fitTexts();
+    }
     void setSubsetStyles(std::vector<qm764::chart::SubsetStyle> styles);
     QByteArray storeState() const;
     // Replaces the state with a block's; a block that is not understood leaves the chart as it was.
@@ -198,6 +201,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a property setter stores: texts held to what a state block carries, the rest as given.
+    template <class T>
+    static T fitted(T v) {
+        return v;
+    }
+    static QString fitted(QString v) {
+        return qm764::chart::fittedText(std::move(v), qm764::chart::kMaxTextLength);
+    }
+
     void reinit();
     void resetImage();
     void dropLegend();

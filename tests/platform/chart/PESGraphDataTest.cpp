@@ -85,14 +85,44 @@ TEST(PESGraphData, BulkWritesFillInArrayOrderAndStopAtTheLayout) {
     EXPECT_EQ(backY[2], 30.0f);
 }
 
-TEST(PESGraphData, IndexedLookGrowsOnWriteAndRefusesAbsurdIndexes) {
+TEST(PESGraphData, IndexedLookGrowsOnWriteAndRefusesIndexesBeyondTheLimits) {
     PESGraph c;
     c.setSubsetLabels(1, "Leq");
     c.setGraphAnnotationText(7, "x");
-    c.setGraphAnnotationX(kMaxSlots + 5, 1.0);
+    c.setGraphAnnotationX(kMaxGraphAnnotations, 1.0);
+    c.setVertLineAnnotation(kMaxVertLines, 1.0);
+    c.setSubsetLabels(kMaxSubsets, "beyond");
     EXPECT_EQ(c.SubsetLabels(1), "Leq");
     EXPECT_EQ(c.state().graphAnnotations.size(), 8u);
-    EXPECT_EQ(c.GraphAnnotationX(kMaxSlots + 5), 0.0);
+    EXPECT_TRUE(c.state().vertLines.empty());
+    EXPECT_EQ(c.state().subsetStyles.size(), 2u);
+    c.setGraphAnnotationX(kMaxGraphAnnotations - 1, 1.0);
+    EXPECT_EQ(c.GraphAnnotationX(kMaxGraphAnnotations - 1), 1.0);
+}
+
+// A chart holds no text longer than a state block carries, so whatever it stores loads back.
+TEST(PESGraphData, TextsAreHeldToWhatABlockCarries) {
+    PESGraph c;
+    const QString longText(100000, QChar('x'));
+    c.setMainTitle(longText);
+    ChartSettings s = c.state().settings;
+    s.xAxisLabel = longText;
+    c.setSettings(s);
+    c.setSubsetLabels(0, longText);
+    c.setVertLineAnnotationText(0, longText);
+    c.setGraphAnnotationText(2, longText);
+    EXPECT_EQ(c.MainTitle().size(), kMaxTextLength);
+    EXPECT_EQ(c.XAxisLabel().size(), kMaxTextLength);
+    EXPECT_EQ(c.SubsetLabels(0).size(), kMaxLabelLength);
+    EXPECT_EQ(c.VertLineAnnotationText(0).size(), kMaxLabelLength);
+    EXPECT_EQ(c.GraphAnnotationText(2).size(), kMaxLabelLength);
+    PESGraph b;
+    EXPECT_TRUE(PegrpLoad(b, PegrpStore(c)));
+
+    // A cut through a character written as a surrogate pair takes the whole character.
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    c.setMainTitle(QString(kMaxTextLength - 1, QChar('x')) + clef);
+    EXPECT_EQ(c.MainTitle(), QString(kMaxTextLength - 1, QChar('x')));
 }
 
 TEST(PESGraphData, ArgbPacksAlphaBlueGreenRed) {

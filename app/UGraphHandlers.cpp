@@ -54,10 +54,13 @@ bool askToSave(QWidget* window, const QString& question, bool& unsaved, bool noC
 
 TfrmGraph* TfrmGraph::OpenChartFile(TfrmMain& main, const QString& fileName) {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    const QByteArray block = app::readGraphFile(path);  // throws before any window exists
+    QByteArray block = app::readGraphFile(path);  // throws before any window exists
     auto* window = new TfrmGraph(main);
     window->setWindowTitle(QDir::toNativeSeparators(path));
     window->PESGraph1->loadState(block);
+    // The chart keeps its own copy: the file's 12 bytes a point need not stand through the first
+    // drawing and the statistics.
+    block = QByteArray();
     window->PESGraph1->setPEactions(sgReinitAndReset);
     window->UpdateGraphStatistics();
     return window;
@@ -240,7 +243,7 @@ void TfrmGraph::PESGraph1CustomizeDlg() {
         return;
     }
     try {
-        app::StoreChartFile(*PESGraph1, file);
+        app::StoreChartTemplate(*PESGraph1, file);
     } catch (const app::ChartFileError& e) {
         app::ShowError(this, QString::fromStdString(e.what()));
     }

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "ChartBlock.h"
 #include "PEEntryPoints.h"
 #include "PESGraph.h"
 
@@ -72,7 +73,9 @@ void builtInLook(PESGraph& chart) {
 }
 
 // The template brings the look of the chart it was saved from, not its marks: annotations placed on
-// that chart would otherwise turn up on every new one. The cursor lines keep their style.
+// that chart would otherwise turn up on every new one. StoreChartTemplate leaves them out, but a
+// template may also be a whole chart file (one placed there by hand or written by an older version).
+// The cursor lines keep their style.
 void dropTemplateMarks(PESGraph& chart) {
     for (int i = 0; i < int(chart.state().graphAnnotations.size()); ++i) {
         chart.setGraphAnnotationType(i, kAnnotNoSymbol);
@@ -126,6 +129,18 @@ void writeGraphFile(const QString& fileName, const QByteArray& block) {
 
 void StoreChartFile(const PESGraph& chart, const QString& fileName) {
     writeGraphFile(fileName, PegrpStore(chart));
+}
+
+void StoreChartTemplate(const PESGraph& chart, const QString& fileName) {
+    const ChartState& full = chart.state();
+    ChartState look;
+    look.settings = full.settings;
+    look.subsetStyles = full.subsetStyles;
+    look.data.subsets = full.data.subsets;  // and no points
+    look.vertLines.reserve(full.vertLines.size());
+    for (const VertLineAnnotation& v : full.vertLines)
+        look.vertLines.push_back({0.0, QString(), v.type, v.color});
+    writeGraphFile(fileName, encodeChartState(look));
 }
 
 bool LoadChartFile(PESGraph& chart, const QString& fileName) {

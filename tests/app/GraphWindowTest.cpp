@@ -535,10 +535,11 @@ TEST_F(GraphWindow, TemplateIsStoredOnlyAfterAcceptanceAndYes) {
         }
         EXPECT_EQ(QFile::exists(templateFile), c.stored);
     }
-    // The stored template is the chart as it stands.
+    // The stored template is the chart's look, without its points.
     PESGraph other;
     ASSERT_TRUE(qm764::app::LoadChartFile(other, templateFile));
-    EXPECT_EQ(other.Points(), 10);
+    EXPECT_EQ(other.state().settings, w->PESGraph1->state().settings);
+    EXPECT_EQ(other.Points(), 0);
     EXPECT_TRUE(messages.empty());
 }
 

@@ -149,9 +149,11 @@ void PESGraph::syncData() {
     autoDirty_ = true;
 }
 
+// A point is drawn only where both its values are finite: one infinite x would stretch an automatic
+// axis over everything and leave the series a dot.
 bool PESGraph::isNullPoint(std::size_t k) const {
     const double y = double(state_.data.y[k]);
-    return y == state_.settings.nullDataValueY || !std::isfinite(y) || std::isnan(state_.data.x[k]);
+    return y == state_.settings.nullDataValueY || !std::isfinite(y) || !std::isfinite(state_.data.x[k]);
 }
 
 void PESGraph::rebuildSubset(int s) {
@@ -180,7 +182,7 @@ void PESGraph::rebuildSubset(int s) {
     bool sorted = true;
     for (int p = 0; p < n; ++p) {
         const double x = xs[p], y = double(ys[p]);
-        if (y == null || !std::isfinite(y) || std::isnan(x)) {
+        if (y == null || !std::isfinite(y) || !std::isfinite(x)) {
             out[p].key = key;
             out[p].value = nan;
             continue;

@@ -121,6 +121,23 @@ TEST_F(Draw, XMinMaxRangeFollowsSettingsAndReversedYIsAccepted) {
     EXPECT_DOUBLE_EQ(chart.plot()->xAxis->range().upper, 6.0);
 }
 
+// A point whose time is no finite number is not drawn and does not stretch an automatic axis.
+class NonFiniteX : public ChartFixture, public ::testing::WithParamInterface<double> {};
+
+TEST_P(NonFiniteX, IsLeftOutOfTheAutomaticRange) {
+    chart.setManualScaleControlX(sgNoManualScale);
+    setSeries({{2, 50}, {GetParam(), 55}, {6, 60}});
+    redraw();
+    EXPECT_DOUBLE_EQ(chart.plot()->xAxis->range().lower, 2.0);
+    EXPECT_DOUBLE_EQ(chart.plot()->xAxis->range().upper, 6.0);
+    EXPECT_FALSE(chart.drawsInIndexOrder(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NonFiniteX,
+                         ::testing::Values(std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity(),
+                                           std::numeric_limits<double>::quiet_NaN()));
+
 TEST_F(Draw, DateTimeAxisLabelsShowSecondsAndMilliseconds) {
     chart.setDateTimeMode(sgVBDateTime);
     chart.setDateTimeShowSeconds(true);

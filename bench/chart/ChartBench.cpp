@@ -1,5 +1,6 @@
 // Setting and redrawing large series in PESGraph, next to plain QCustomPlot doing the same in the same
-// run, into a 1000 x 600 image.
+// run, into a 1000 x 600 image; and what charts at the kit's limits (subsets, annotation slots, text
+// lengths) cost to close and to redraw at each cursor step.
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <random>
 
+#include "ChartBlock.h"
 #include "PEEntryPoints.h"
 #include "PESGraph.h"
 
@@ -160,6 +162,54 @@ void BM_SetData(benchmark::State& state) {
     state.SetComplexityN(n);
 }
 
+// Closing a chart that shows n labelled one-point subsets (the most a chart holds).
+void BM_CloseLabelledSubsets(benchmark::State& state) {
+    const int n = int(state.range(0));
+    qm764::chart::ChartState st;
+    st.data.subsets = n;
+    st.data.points = 1;
+    st.data.x.assign(std::size_t(n), kStart);
+    st.data.y.assign(std::size_t(n), 50.0f);
+    for (int s = 0; s < n; ++s) st.subsetStyles.push_back({QString("Subset %1").arg(s), 0, 0});
+    const QByteArray block = qm764::chart::encodeChartState(st);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = std::make_unique<PESGraph>();
+        c->resize(kWidth, kHeight);
+        c->show();
+        PegrpLoad(*c, block);
+        c->setPEactions(qm764::chart::sgReinitAndReset);
+        state.ResumeTiming();
+        c.reset();
+    }
+}
+
+// One cursor step (move line 0, redraw) with every annotation slot in use and in view, each text at
+// its longest: the worst a chart the loader takes can cost.
+void BM_CursorStepAtTheSlotLimits(benchmark::State& state) {
+    using namespace qm764::chart;
+    auto c = drawnChart(1000);
+    c->setShowGraphAnnotations(true);
+    c->setShowVertLineAnnotations(true);
+    const QString text(kMaxLabelLength, QChar('n'));
+    for (int i = 0; i < kMaxGraphAnnotations; ++i) {
+        c->setGraphAnnotationType(i, kAnnotCross);
+        c->setGraphAnnotationX(i, kStart + (i % 1000) / 86400.0);
+        c->setGraphAnnotationY(i, 40 + i % 80);
+        c->setGraphAnnotationText(i, text);
+    }
+    for (int i = 0; i < kMaxVertLines; ++i) {
+        c->setVertLineAnnotation(i, kStart + (i * 3 % 1000) / 86400.0);
+        c->setVertLineAnnotationText(i, text);
+    }
+    redraw(*c);
+    int step = 0;
+    for (auto _ : state) {
+        c->setVertLineAnnotation(0, kStart + (++step % 1000) / 86400.0);
+        redraw(*c);
+    }
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
     b->Arg(86400)->Arg(1000000)->Arg(5000000)->Unit(benchmark::kMillisecond);
 }
@@ -171,4 +221,6 @@ BENCHMARK(BM_ChartSetAndRedraw)->Apply(Sizes);
 BENCHMARK(BM_PlainRedraw)->Apply(Sizes);
 BENCHMARK(BM_ChartRedraw)->Apply(Sizes);
 BENCHMARK(BM_ChartZoom)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseLabelledSubsets)->Arg(qm764::chart::kMaxSubsets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorStepAtTheSlotLimits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetData)->RangeMultiplier(4)->Range(1 << 14, 1 << 22)->Complexity(benchmark::oN);

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         if (const qsizetype at = args.indexOf("--open-chart"); at > 0 && at + 1 < args.size()) {
             try {
                 TfrmGraph::OpenChartFile(*frmMain, args.at(at + 1));
-            } catch (const chartsetup::ChartFileError& e) {
+            } catch (const app::ChartFileError& e) {
                 app::ShowError(frmMain.get(), QString::fromStdString(e.what()));
             }
         }

@@ -6,26 +6,25 @@
 #include <QRegion>
 
 #include <cstdint>
+#include <limits>
 
 namespace {
 
-// Positions and drags are worked out in wrapping 32-bit integers, as the layouts that store these
-// values expect; doing the sums in 64 bits first keeps an overflow defined instead of undefined.
-int wrap32(std::int64_t v) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(v));
+// Positions and drags are worked out wider than the control's 32-bit values: a long series on a wide
+// track (5 million points over 918 pixels) multiplies past 2^31. The factors are 32-bit values and
+// their differences, so their product can need more than 64 bits; 128 holds any of them.
+using Wide = std::int64_t;
+
+// base + a * b / c, the division truncating toward zero (c != 0), held to the range of an int.
+int addMulDiv(Wide base, Wide a, Wide b, Wide c) {
+    const __int128 v = __int128(base) + __int128(a) * b / c;
+    return v < std::numeric_limits<int>::min()   ? std::numeric_limits<int>::min()
+           : v > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max()
+                                                 : int(v);
 }
-int add32(int a, int b) {
-    return wrap32(std::int64_t{a} + b);
-}
-int sub32(int a, int b) {
-    return wrap32(std::int64_t{a} - b);
-}
-int mul32(int a, int b) {
-    return wrap32(std::int64_t{a} * b);
-}
-int div32(int a, int b) {  // b != 0; truncates toward zero
-    if (b == -1) return wrap32(-std::int64_t{a});
-    return a / b;
+
+int saturated(Wide v) {
+    return addMulDiv(v, 0, 0, 1);
 }
 
 QColor buttonFace(const QWidget& w) {
@@ -129,29 +128,34 @@ void Tslider2::SetValue2(int value) {
     if (FPainted) DrawThumb();
 }
 
-int Tslider2::trackLength() const {
-    return sub32(FOrientation == slHoriz ? width() : height(), FThumbHeight);
+std::int64_t Tslider2::trackLength() const {
+    return Wide(FOrientation == slHoriz ? width() : height()) - FThumbHeight;
 }
 
 int Tslider2::thumbPos(int value) const {
-    const int range = sub32(FMax, FMin);
+    const Wide range = Wide(FMax) - FMin;
     // An empty range keeps both thumbs at the Minimum end.
     if (range == 0) return 0;
-    return div32(mul32(trackLength(), sub32(value, FMin)), range);
+    return addMulDiv(0, trackLength(), Wide(value) - FMin, range);
 }
 
 TThumbRect Tslider2::thumbRect(int value) const {
     const int pos = thumbPos(value);
-    if (FOrientation == slHoriz) return {pos, 0, add32(pos, FThumbHeight), height()};
-    const int bottom = sub32(height(), pos);
-    return {0, sub32(bottom, FThumbHeight), width(), bottom};
+    if (FOrientation == slHoriz) return {pos, 0, saturated(Wide(pos) + FThumbHeight), height()};
+    const int bottom = saturated(Wide(height()) - pos);
+    return {0, saturated(Wide(bottom) - FThumbHeight), width(), bottom};
 }
 
-int Tslider2::dragDelta(int pixels) const {
-    const int length = trackLength();
+Wide Tslider2::dragPixels(QPoint start, int x, int y) const {
+    // Upwards raises a vertical slider, as rightwards raises a horizontal one.
+    return FOrientation == slHoriz ? Wide(x) - start.x() : Wide(start.y()) - y;
+}
+
+int Tslider2::draggedValue(int startValue, std::int64_t pixels) const {
+    const Wide length = trackLength();
     // A track no longer than a thumb has nowhere to drag to: the value stays.
-    if (length == 0) return 0;
-    return div32(mul32(sub32(FMax, FMin), pixels), length);
+    if (length == 0) return startValue;
+    return addMulDiv(startValue, Wide(FMax) - FMin, pixels, length);
 }
 
 void Tslider2::RequestRepaint() {
@@ -249,13 +253,9 @@ void Tslider2::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers
 void Tslider2::MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int x, int y) {
     // Measured from the press point and the value at the press, so returning to the press point
     // gives back the value held then, whatever the clamping did on the way.
-    if (FDragging1) {
-        const int d = FOrientation == slHoriz ? sub32(x, FDragStart1.x()) : sub32(FDragStart1.y(), y);
-        SetValue1(add32(FDragValue1, dragDelta(d)));
-    }
+    if (FDragging1) SetValue1(draggedValue(FDragValue1, dragPixels(FDragStart1, x, y)));
     if (FDragging2) {
-        const int d = FOrientation == slHoriz ? sub32(x, FDragStart2.x()) : sub32(FDragStart2.y(), y);
-        SetValue2(add32(FDragValue2, dragDelta(d)));
+        SetValue2(draggedValue(FDragValue2, dragPixels(FDragStart2, x, y)));
         return;
     }
     emit OnMouseMove(buttons, modifiers, x, y);

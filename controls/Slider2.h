@@ -12,6 +12,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
+#include <cstdint>
 
 class QPainter;
 
@@ -97,10 +98,12 @@ protected:
 
 private:
     int clamped(int value) const;
-    int trackLength() const;
+    std::int64_t trackLength() const;
     int thumbPos(int value) const;
     TThumbRect thumbRect(int value) const;
-    int dragDelta(int pixels) const;
+    std::int64_t dragPixels(QPoint start, int x, int y) const;
+    // The value a drag by `pixels` from a press at `startValue` asks for, before the setter clamps it.
+    int draggedValue(int startValue, std::int64_t pixels) const;
     void drawThumbShape(QPainter& painter, const TThumbRect& r, bool first) const;
 
     TThumbRect FThumbRect1{-1, 0, 0, 0};

@@ -6,12 +6,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "platform/chart/ChartBlock.h"
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
-namespace chartsetup {
+namespace qm764::app {
 
 namespace {
 
@@ -72,10 +73,12 @@ void builtInLook(PESGraph& chart) {
 }
 
 // The template brings the look of the chart it was saved from, not its marks: annotations placed on
-// that chart would otherwise turn up on every new one. The cursor lines keep their style.
+// that chart would otherwise turn up on every new one. StoreChartTemplate leaves them out, but a
+// template may also be a whole chart file (one placed there by hand or written by an older version).
+// The cursor lines keep their style.
 void dropTemplateMarks(PESGraph& chart) {
     for (int i = 0; i < int(chart.state().graphAnnotations.size()); ++i) {
-        chart.setGraphAnnotationType(i, PEGAT_NOSYMBOL);
+        chart.setGraphAnnotationType(i, kAnnotNoSymbol);
         chart.setGraphAnnotationText(i, QString());
         chart.setGraphAnnotationX(i, 0.0);
         chart.setGraphAnnotationY(i, 0.0);
@@ -128,6 +131,18 @@ void StoreChartFile(const PESGraph& chart, const QString& fileName) {
     writeGraphFile(fileName, PegrpStore(chart));
 }
 
+void StoreChartTemplate(const PESGraph& chart, const QString& fileName) {
+    const ChartState& full = chart.state();
+    ChartState look;
+    look.settings = full.settings;
+    look.subsetStyles = full.subsetStyles;
+    look.data.subsets = full.data.subsets;  // and no points
+    look.vertLines.reserve(full.vertLines.size());
+    for (const VertLineAnnotation& v : full.vertLines)
+        look.vertLines.push_back({0.0, QString(), v.type, v.color});
+    writeGraphFile(fileName, encodeChartState(look));
+}
+
 bool LoadChartFile(PESGraph& chart, const QString& fileName) {
     return PegrpLoad(chart, readGraphFile(fileName));
 }
@@ -166,4 +181,4 @@ void ResetChart(PESGraph& chart, int subsets, int points, double xMin, double xM
     RedrawChart(chart);
 }
 
-}  // namespace chartsetup
+}  // namespace qm764::app

@@ -12,7 +12,7 @@
 
 class PESGraph;
 
-namespace chartsetup {
+namespace qm764::app {
 
 // A chart file that cannot be opened, created, read or written; what() is the text shown to the user.
 class ChartFileError : public std::runtime_error {
@@ -38,6 +38,10 @@ void RedrawChart(PESGraph& chart);
 
 // TfrmMain::StoreChartFile: writes the chart as a chart file, replacing one of that name.
 void StoreChartFile(const PESGraph& chart, const QString& fileName);
+// The chart template: the chart's look as a chart file, without its points and marks. Every chart set
+// up later reads the template, and would otherwise read the saved chart's points only to drop them.
+// The cursor lines keep their line style; where they stand and what they say stay behind.
+void StoreChartTemplate(const PESGraph& chart, const QString& fileName);
 // TfrmMain::LoadChartFile: replaces the chart's state with the file's. A file that cannot be read whole
 // throws and changes nothing; returns whether the chart took the block.
 bool LoadChartFile(PESGraph& chart, const QString& fileName);
@@ -46,4 +50,4 @@ bool LoadChartFile(PESGraph& chart, const QString& fileName);
 QByteArray readGraphFile(const QString& fileName);
 void writeGraphFile(const QString& fileName, const QByteArray& block);
 
-}  // namespace chartsetup
+}  // namespace qm764::app

@@ -9,11 +9,6 @@ namespace {
 
 constexpr double SecondsPerDay = 86400.0;
 
-// A mean that is no number (no points, or a level that is none) leaves its field empty.
-QString meanText(double mean, const QLocale& locale) {
-    return std::isfinite(mean) ? oneDecimalText(mean, locale) : QString();
-}
-
 }  // namespace
 
 GraphSeries GraphSeries::fromSpans(std::span<const double> x, std::span<const float> y) {
@@ -47,8 +42,10 @@ SeriesStatistics seriesStatistics(const GraphSeries& series, const QLocale& loca
             s.minimumIndex = i;
         }
     }
+    // Without points there is no mean (nought by nought) and the field stays empty. A level that is
+    // infinite or no number makes the mean so, and it reads "INF" or "NAN" as the other fields do.
     s.mean = n > 0 ? sum / n : std::nan("");
-    s.avgAll = meanText(s.mean, locale);
+    if (n > 0) s.avgAll = oneDecimalText(s.mean, locale);
     s.max = oneDecimalText(s.maximum, locale);
     if (s.maximumIndex >= 0) s.maxTime = dateTimeText(series.x(s.maximumIndex), locale);
     s.min = oneDecimalText(s.minimum, locale);
@@ -99,7 +96,7 @@ RangeStatistics rangeStatistics(const GraphSeries& series, int cursorA, int curs
         }
     }
     r.mean = sum / (static_cast<double>(r.hi) - r.lo + 1.0);
-    r.avg = meanText(r.mean, locale);
+    r.avg = oneDecimalText(r.mean, locale);
     r.max = oneDecimalText(r.maximum, locale);
     r.maxTime = dateTimeText(r.maximumTime, locale);
     r.min = oneDecimalText(r.minimum, locale);

@@ -37,7 +37,7 @@ struct SeriesStatistics {
     QString startTime;
     QString samplingRate;
     QString dataNo;
-    QString avgAll;  // empty when the mean is no number
+    QString avgAll;  // empty without points
     QString max;
     QString maxTime;  // empty without a maximum point
     QString min;
@@ -97,7 +97,7 @@ struct RangeStatistics {
     float minimum = 99999.0f;
     double minimumTime = 0.0;
 
-    QString avg;  // empty when the mean is no number
+    QString avg;
     QString max;
     QString maxTime;
     QString min;

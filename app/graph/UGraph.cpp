@@ -150,7 +150,7 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
     PESGraph1 = new PESGraph(pnlGraph);
     PESGraph1->setObjectName("PESGraph1");
     PESGraph1->setYAxisLabel("Y Axis #1");
-    PESGraph1->setViewingStyle(pe::sgColor);
+    PESGraph1->setViewingStyle(qm764::chart::sgColor);
     PESGraph1->setAllowCustomization(true);
     PESGraph1->setAllowDataHotSpots(false);
     graph->addWidget(PESGraph1, 1);

@@ -22,7 +22,7 @@
 #include "app/graph/UGraph.h"
 
 using namespace qm764;
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -55,10 +55,13 @@ bool askToSave(QWidget* window, const QString& question, bool& unsaved, bool noC
 
 TfrmGraph* TfrmGraph::OpenChartFile(TChildHost& host, const QString& fileName) {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    const QByteArray block = chartsetup::readGraphFile(path);  // throws before any window exists
+    QByteArray block = app::readGraphFile(path);  // throws before any window exists
     auto* window = new TfrmGraph(host);
     window->setWindowTitle(QDir::toNativeSeparators(path));
     window->PESGraph1->loadState(block);
+    // The chart keeps its own copy: the file's 12 bytes a point need not stand through the first
+    // drawing and the statistics.
+    block = QByteArray();
     window->PESGraph1->setPEactions(sgReinitAndReset);
     window->UpdateGraphStatistics();
     return window;
@@ -189,8 +192,8 @@ void TfrmGraph::tbntClrClick() {
         realTime->tbntClr->setVisible(true);
     }
     const double now = host_.currentDateTime();
-    chartsetup::ResetChart(*PESGraph1, 1, ClearPoints, now, now + double(ThirtySeconds),
-                           chartsetup::kLevelMin, chartsetup::kLevelMax);
+    app::ResetChart(*PESGraph1, 1, ClearPoints, now, now + double(ThirtySeconds), app::kLevelMin,
+                    app::kLevelMax);
     PESGraph1->setXDataII(0, -1, 0.0);
     PESGraph1->setYData(0, -1, 0.0f);
     state_.RealTimeCount = 0;
@@ -223,22 +226,22 @@ void TfrmGraph::PESGraph1CustomizeDlg() {
     if (PESGraph1->DialogResult() != 1) return;
     if (app::Confirm(this, "Do you want to save the changes ?", app::TButtons::YesNo) != app::TAnswer::Yes)
         return;
-    const QString file = chartsetup::templatePath(host_.programFolder());
+    const QString file = app::templatePath(host_.programFolder());
     const QString folder = QFileInfo(file).path() + '/';
     if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
         app::ShowError(this, "Cannot create " + QDir::toNativeSeparators(folder) + " directory.");
         return;
     }
     try {
-        chartsetup::StoreChartFile(*PESGraph1, file);
-    } catch (const chartsetup::ChartFileError& e) {
+        app::StoreChartTemplate(*PESGraph1, file);
+    } catch (const app::ChartFileError& e) {
         app::ShowError(this, QString::fromStdString(e.what()));
     }
 }
 
 void TfrmGraph::redraw() {
     try {
-        chartsetup::RedrawChart(*PESGraph1);
+        app::RedrawChart(*PESGraph1);
     } catch (...) {
         // a chart that cannot be drawn keeps its last picture
     }

@@ -1,5 +1,6 @@
 // Setting and redrawing large series in PESGraph, next to plain QCustomPlot doing the same in the same
-// run, into a 1000 x 600 image.
+// run, into a 1000 x 600 image; and what charts at the kit's limits (subsets, annotation slots, text
+// lengths) cost to close and to redraw at each cursor step.
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <random>
 
+#include "platform/chart/ChartBlock.h"
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
 
@@ -63,14 +65,14 @@ std::unique_ptr<PESGraph> chart(int n) {
     auto c = std::make_unique<PESGraph>();
     c->resize(kWidth, kHeight);
     c->show();
-    c->setDateTimeMode(pe::sgVBDateTime);
-    c->setManualScaleControlY(pe::sgManualMinAndMax);
+    c->setDateTimeMode(qm764::chart::sgVBDateTime);
+    c->setManualScaleControlY(qm764::chart::sgManualMinAndMax);
     c->setManualMinY(30);
     c->setManualMaxY(130);
-    c->setManualScaleControlX(pe::sgManualMinAndMax);
+    c->setManualScaleControlX(qm764::chart::sgManualMinAndMax);
     c->setManualMinX(kStart);
     c->setManualMaxX(kStart + n / 86400.0);
-    c->setAllowZooming(pe::sgHorzPlusVertZooming);
+    c->setAllowZooming(qm764::chart::sgHorzPlusVertZooming);
     c->setSubsets(1);
     c->setPoints(n);
     return c;
@@ -79,8 +81,8 @@ std::unique_ptr<PESGraph> chart(int n) {
 void redraw(PESGraph& c) {
     c.setPEnarg1(0);
     c.setPEnarg2(0);
-    c.setPEactions(pe::sgResetImage);
-    c.setPEactions(pe::sgInvalidateImage);
+    c.setPEactions(qm764::chart::sgResetImage);
+    c.setPEactions(qm764::chart::sgInvalidateImage);
 }
 
 void BM_PlainSetAndRedraw(benchmark::State& state) {
@@ -98,8 +100,8 @@ void BM_ChartSetAndRedraw(benchmark::State& state) {
     const Series& s = series(n);
     auto c = chart(n);
     for (auto _ : state) {
-        PegrpSetData(*c, pe::PEP_faXDATAII, s.x.data(), n);
-        PegrpSetData(*c, pe::PEP_faYDATA, s.y.data(), n);
+        PegrpSetData(*c, qm764::chart::kPropXDataII, s.x.data(), n);
+        PegrpSetData(*c, qm764::chart::kPropYData, s.y.data(), n);
         redraw(*c);
     }
 }
@@ -116,8 +118,8 @@ void BM_PlainRedraw(benchmark::State& state) {
 auto drawnChart(int n) {
     const Series& s = series(n);
     auto c = chart(n);
-    PegrpSetData(*c, pe::PEP_faXDATAII, s.x.data(), n);
-    PegrpSetData(*c, pe::PEP_faYDATA, s.y.data(), n);
+    PegrpSetData(*c, qm764::chart::kPropXDataII, s.x.data(), n);
+    PegrpSetData(*c, qm764::chart::kPropYData, s.y.data(), n);
     redraw(*c);
     return c;
 }
@@ -143,7 +145,7 @@ void BM_ChartZoom(benchmark::State& state) {
         mouse(c->plot(), QEvent::MouseMove, to, Qt::LeftButton);
         mouse(c->plot(), QEvent::MouseButtonRelease, to, Qt::NoButton);
         state.PauseTiming();
-        c->setPEactions(pe::sgUndoZoom);
+        c->setPEactions(qm764::chart::sgUndoZoom);
         state.ResumeTiming();
     }
 }
@@ -153,11 +155,59 @@ void BM_SetData(benchmark::State& state) {
     const Series& s = series(n);
     auto c = chart(n);
     for (auto _ : state) {
-        PegrpSetData(*c, pe::PEP_faXDATAII, s.x.data(), n);
-        PegrpSetData(*c, pe::PEP_faYDATA, s.y.data(), n);
+        PegrpSetData(*c, qm764::chart::kPropXDataII, s.x.data(), n);
+        PegrpSetData(*c, qm764::chart::kPropYData, s.y.data(), n);
         benchmark::ClobberMemory();
     }
     state.SetComplexityN(n);
+}
+
+// Closing a chart that shows n labelled one-point subsets (the most a chart holds).
+void BM_CloseLabelledSubsets(benchmark::State& state) {
+    const int n = int(state.range(0));
+    qm764::chart::ChartState st;
+    st.data.subsets = n;
+    st.data.points = 1;
+    st.data.x.assign(std::size_t(n), kStart);
+    st.data.y.assign(std::size_t(n), 50.0f);
+    for (int s = 0; s < n; ++s) st.subsetStyles.push_back({QString("Subset %1").arg(s), 0, 0});
+    const QByteArray block = qm764::chart::encodeChartState(st);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto c = std::make_unique<PESGraph>();
+        c->resize(kWidth, kHeight);
+        c->show();
+        PegrpLoad(*c, block);
+        c->setPEactions(qm764::chart::sgReinitAndReset);
+        state.ResumeTiming();
+        c.reset();
+    }
+}
+
+// One cursor step (move line 0, redraw) with every annotation slot in use and in view, each text at
+// its longest: the worst a chart the loader takes can cost.
+void BM_CursorStepAtTheSlotLimits(benchmark::State& state) {
+    using namespace qm764::chart;
+    auto c = drawnChart(1000);
+    c->setShowGraphAnnotations(true);
+    c->setShowVertLineAnnotations(true);
+    const QString text(kMaxLabelLength, QChar('n'));
+    for (int i = 0; i < kMaxGraphAnnotations; ++i) {
+        c->setGraphAnnotationType(i, kAnnotCross);
+        c->setGraphAnnotationX(i, kStart + (i % 1000) / 86400.0);
+        c->setGraphAnnotationY(i, 40 + i % 80);
+        c->setGraphAnnotationText(i, text);
+    }
+    for (int i = 0; i < kMaxVertLines; ++i) {
+        c->setVertLineAnnotation(i, kStart + (i * 3 % 1000) / 86400.0);
+        c->setVertLineAnnotationText(i, text);
+    }
+    redraw(*c);
+    int step = 0;
+    for (auto _ : state) {
+        c->setVertLineAnnotation(0, kStart + (++step % 1000) / 86400.0);
+        redraw(*c);
+    }
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
@@ -171,4 +221,6 @@ BENCHMARK(BM_ChartSetAndRedraw)->Apply(Sizes);
 BENCHMARK(BM_PlainRedraw)->Apply(Sizes);
 BENCHMARK(BM_ChartRedraw)->Apply(Sizes);
 BENCHMARK(BM_ChartZoom)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CloseLabelledSubsets)->Arg(qm764::chart::kMaxSubsets)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CursorStepAtTheSlotLimits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetData)->RangeMultiplier(4)->Range(1 << 14, 1 << 22)->Complexity(benchmark::oN);

@@ -32,11 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // What was taken stores to a block that loads back to the same chart.
     const QByteArray stored = PegrpStore(*chart);
-    const std::optional<pe::ChartState> again = pe::decodeChartState(stored);
-    if (!again || pe::encodeChartState(*again) != stored) std::abort();
+    const std::optional<qm764::chart::ChartState> again = qm764::chart::decodeChartState(stored);
+    if (!again || qm764::chart::encodeChartState(*again) != stored) std::abort();
     if (chart->state().data.x.size() <= 100000) {
-        chart->setPEactions(pe::sgReinitAndReset);
-        chart->setPEactions(pe::sgInvalidateImage);
+        chart->setPEactions(qm764::chart::sgReinitAndReset);
+        chart->setPEactions(qm764::chart::sgInvalidateImage);
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 
 #include "platform/chart/ByteIo.h"
 
-namespace pe {
+namespace qm764::chart {
 namespace {
 
 constexpr char kMagic[4] = {'Q', 'M', 'C', 'S'};
@@ -90,7 +90,7 @@ struct SettingsReader {
         if (!std::isfinite(v)) r.fail();
     }
     void c(std::uint32_t& v) { v = r.u32(); }
-    void s(QString& v) { v = r.string(); }
+    void s(QString& v) { v = r.string(kMaxTextLength); }
 };
 
 void beginSection(QByteArray& out, const char tag[4], qsizetype& lengthAt) {
@@ -152,13 +152,13 @@ bool readCount(ByteReader& r, std::uint32_t& n, std::uint32_t max, qsizetype min
 bool decodeSubsets(QByteArrayView p, std::vector<SubsetStyle>& out) {
     ByteReader r(p);
     std::uint32_t n = 0;
-    if (!readCount(r, n, kMaxSlots, 12)) return false;
+    if (!readCount(r, n, kMaxSubsets, 12)) return false;
     out.resize(n);
     for (SubsetStyle& s : out) {
-        s.label = r.string();
+        s.label = r.string(kMaxLabelLength);
         s.color = r.u32();
         s.lineType = r.i32();
-        if (s.lineType < 0 || s.lineType > PELT_LAST) r.fail();
+        if (s.lineType < 0 || s.lineType > kLastLineType) r.fail();
         if (!r.ok()) return false;
     }
     return r.atEnd();
@@ -186,14 +186,14 @@ bool decodeData(QByteArrayView p, ChartData& d) {
 bool decodeVertLines(QByteArrayView p, std::vector<VertLineAnnotation>& out) {
     ByteReader r(p);
     std::uint32_t n = 0;
-    if (!readCount(r, n, kMaxSlots, 20)) return false;
+    if (!readCount(r, n, kMaxVertLines, 20)) return false;
     out.resize(n);
     for (VertLineAnnotation& v : out) {
         v.x = r.f64();
-        v.text = r.string();
+        v.text = r.string(kMaxLabelLength);
         v.type = r.i32();
         v.color = r.u32();
-        if (v.type < 0 || v.type > PELT_LAST) r.fail();
+        if (v.type < 0 || v.type > kLastLineType) r.fail();
         if (!r.ok()) return false;
     }
     return r.atEnd();
@@ -202,13 +202,13 @@ bool decodeVertLines(QByteArrayView p, std::vector<VertLineAnnotation>& out) {
 bool decodeGraphAnnotations(QByteArrayView p, std::vector<GraphAnnotation>& out) {
     ByteReader r(p);
     std::uint32_t n = 0;
-    if (!readCount(r, n, kMaxSlots, 28)) return false;
+    if (!readCount(r, n, kMaxGraphAnnotations, 28)) return false;
     out.resize(n);
     for (GraphAnnotation& a : out) {
         a.x = r.f64();
         a.y = r.f64();
         a.type = r.i32();
-        a.text = r.string();
+        a.text = r.string(kMaxLabelLength);
         a.color = r.u32();
         if (!r.ok()) return false;
     }
@@ -299,4 +299,4 @@ std::optional<ChartState> decodeChartState(QByteArrayView block) {
     return st;
 }
 
-}  // namespace pe
+}  // namespace qm764::chart

@@ -16,11 +16,11 @@
 
 #include "platform/chart/ChartState.h"
 
-namespace pe {
+namespace qm764::chart {
 
 inline constexpr std::uint16_t kBlockVersion = 1;
 
 QByteArray encodeChartState(const ChartState& state);
 std::optional<ChartState> decodeChartState(QByteArrayView block);
 
-}  // namespace pe
+}  // namespace qm764::chart

@@ -2,7 +2,19 @@
 
 #include <algorithm>
 
-namespace pe {
+namespace qm764::chart {
+
+QString fittedText(QString text, qsizetype max) {
+    if (text.size() <= max) return text;
+    text.truncate(max);
+    if (!text.isEmpty() && text.back().isHighSurrogate()) text.chop(1);
+    return text;
+}
+
+void ChartSettings::fitTexts() {
+    for (QString* t : {&mainTitle, &subTitle, &xAxisLabel, &yAxisLabel, &fontFamily})
+        *t = fittedText(std::move(*t), kMaxTextLength);
+}
 
 void ChartData::resize(int newSubsets, int newPoints) {
     newSubsets = std::clamp(newSubsets, 0, kMaxSubsets);
@@ -35,4 +47,4 @@ void ChartData::resize(int newSubsets, int newPoints) {
     points = newPoints;
 }
 
-}  // namespace pe
+}  // namespace qm764::chart

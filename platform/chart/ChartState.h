@@ -8,12 +8,30 @@
 
 #include "platform/chart/PEVocabulary.h"
 
-namespace pe {
+namespace qm764::chart {
 
 // Limits that keep a mistyped index or a hostile block from asking for gigabytes.
-inline constexpr int kMaxSubsets = 10000;
+//
+// Subsets: the program draws one or two; beyond a few hundred no window can tell the lines apart or
+// list them in its legend, and each one more costs a plottable and a legend entry, whose layout
+// grows with the count. Labels (subset styles) are held to the same number.
+inline constexpr int kMaxSubsets = 256;
 inline constexpr std::int64_t kMaxValues = 64LL * 1024 * 1024;  // subsets x points
-inline constexpr int kMaxSlots = 100000;                         // annotation and subset-style slots
+
+// Every annotation slot and every character is drawn on each redraw, and the cursors redraw the chart
+// at every step (100,000 annotations: half a second a step; a 4 MB title: seconds a redraw).
+// The program uses vertical lines 0 and 1 for its cursors and graph annotations from slot 2 on, one
+// more per mark the user places, and its list of marks names 255 of them: these limits leave room
+// for many times that.
+inline constexpr int kMaxVertLines = 256;
+inline constexpr int kMaxGraphAnnotations = 1024;
+// Texts in UTF-16 units: titles, axis labels and the font name; and the per-slot texts (subset
+// labels, vertical-line texts, graph annotation texts), which are drawn once per slot.
+inline constexpr int kMaxTextLength = 1024;
+inline constexpr int kMaxLabelLength = 256;
+
+// A text as a chart keeps it: at most `max` UTF-16 units, without half a surrogate pair at the end.
+QString fittedText(QString text, qsizetype max);
 
 struct ChartSettings {
     bool prepareImages = true;
@@ -65,12 +83,15 @@ struct ChartSettings {
     bool allowDataHotSpots = false;
 
     bool operator==(const ChartSettings&) const = default;
+
+    // Holds the texts to kMaxTextLength.
+    void fitTexts();
 };
 
 struct SubsetStyle {
     QString label;
     std::uint32_t color = 0;  // alpha 0: the kit's colour for that subset
-    int lineType = PELT_THINSOLID;
+    int lineType = kLineThinSolid;
 
     bool operator==(const SubsetStyle&) const = default;
 };
@@ -78,13 +99,13 @@ struct SubsetStyle {
 struct VertLineAnnotation {
     double x = 0.0;
     QString text;
-    int type = PELT_THINSOLID;
+    int type = kLineThinSolid;
     std::uint32_t color = 0;  // alpha 0: the kit's colour for that slot
 };
 
 struct GraphAnnotation {
     double x = 0.0, y = 0.0;
-    int type = PEGAT_NOSYMBOL;
+    int type = kAnnotNoSymbol;
     QString text;
     std::uint32_t color = 0;  // alpha 0: the chart's annotation colour
 };
@@ -110,4 +131,4 @@ struct ChartState {
     std::vector<GraphAnnotation> graphAnnotations;
 };
 
-}  // namespace pe
+}  // namespace qm764::chart

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace pe {
+namespace qm764::chart {
 
 OleDateTicker::OleDateTicker() {
     setDateTimeSpec(Qt::UTC);
@@ -11,8 +11,8 @@ OleDateTicker::OleDateTicker() {
 
 double OleDateTicker::getTickStep(const QCPRange& range) {
     const QCPRange secs(oleDaysToUnixSeconds(range.lower), oleDaysToUnixSeconds(range.upper));
-    m_stepSeconds = QCPAxisTickerDateTime::getTickStep(secs);
-    return m_stepSeconds / 86400.0;
+    stepSeconds_ = QCPAxisTickerDateTime::getTickStep(secs);
+    return stepSeconds_ / 86400.0;
 }
 
 int OleDateTicker::getSubTickCount(double tickStep) {
@@ -21,9 +21,9 @@ int OleDateTicker::getSubTickCount(double tickStep) {
 
 QString OleDateTicker::getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) {
     QString date = locale.dateFormat(QLocale::ShortFormat);
-    QString time = m_seconds || m_stepSeconds < 60.0 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
-    if (m_millis && m_stepSeconds < 1.0) time += QStringLiteral(".zzz");
-    if (m_stepSeconds >= 86400.0)
+    QString time = seconds_ || stepSeconds_ < 60.0 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
+    if (millis_ && stepSeconds_ < 1.0) time += QStringLiteral(".zzz");
+    if (stepSeconds_ >= 86400.0)
         setDateTimeFormat(date);
     else
         setDateTimeFormat(time + QLatin1Char('\n') + date);
@@ -40,4 +40,4 @@ QVector<double> OleDateTicker::createTickVector(double tickStep, const QCPRange&
     return ticks;
 }
 
-}  // namespace pe
+}  // namespace qm764::chart

@@ -4,7 +4,7 @@
 
 #include <qcustomplot.h>
 
-namespace pe {
+namespace qm764::chart {
 
 inline constexpr double kUnixEpochDays = 25569.0;  // 1 January 1970 as a day count
 inline double oleDaysToUnixSeconds(double days) {
@@ -14,8 +14,8 @@ inline double oleDaysToUnixSeconds(double days) {
 class OleDateTicker : public QCPAxisTickerDateTime {
 public:
     OleDateTicker();
-    void setShowSeconds(bool on) { m_seconds = on; }
-    void setShowMilliseconds(bool on) { m_millis = on; }
+    void setShowSeconds(bool on) { seconds_ = on; }
+    void setShowMilliseconds(bool on) { millis_ = on; }
 
 protected:
     double getTickStep(const QCPRange& range) override;
@@ -24,9 +24,9 @@ protected:
     QVector<double> createTickVector(double tickStep, const QCPRange& range) override;
 
 private:
-    bool m_seconds = false;
-    bool m_millis = false;
-    double m_stepSeconds = 1.0;
+    bool seconds_ = false;
+    bool millis_ = false;
+    double stepSeconds_ = 1.0;
 };
 
-}  // namespace pe
+}  // namespace qm764::chart

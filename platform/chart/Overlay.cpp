@@ -3,29 +3,28 @@
 #include <cmath>
 
 #include "platform/chart/PEColors.h"
-#include "platform/chart/PESGraph.h"
 
-namespace pe {
+namespace qm764::chart {
 
 QPen linePen(int lineType, const QColor& color) {
     QPen pen(color, 1.0);
     switch (lineType) {
-        case PELT_DASH:
+        case kLineDash:
             pen.setStyle(Qt::DashLine);
             break;
-        case PELT_DOT:
+        case kLineDot:
             pen.setStyle(Qt::DotLine);
             break;
-        case PELT_DASHDOT:
+        case kLineDashDot:
             pen.setStyle(Qt::DashDotLine);
             break;
-        case PELT_DASHDOTDOT:
+        case kLineDashDotDot:
             pen.setStyle(Qt::DashDotDotLine);
             break;
-        case PELT_MEDIUMSOLID:
+        case kLineMediumSolid:
             pen.setWidthF(2.0);
             break;
-        case PELT_THICKSOLID:
+        case kLineThickSolid:
             pen.setWidthF(3.0);
             break;
         default:
@@ -34,8 +33,8 @@ QPen linePen(int lineType, const QColor& color) {
     return pen;
 }
 
-Overlay::Overlay(QCustomPlot* plot, PESGraph& chart)
-    : QCPLayerable(plot, QStringLiteral("annotations")), m_chart(chart) {}
+Overlay::Overlay(QCustomPlot* plot, const ChartState& state)
+    : QCPLayerable(plot, QStringLiteral("annotations")), state_(state) {}
 
 void Overlay::applyDefaultAntialiasingHint(QCPPainter* painter) const {
     painter->setAntialiasing(false);
@@ -46,37 +45,37 @@ QRect Overlay::clipRect() const {
 }
 
 QColor Overlay::annotationColor(std::uint32_t c, const QColor& fallback) const {
-    if (m_chart.ViewingStyle() == sgMonochrome) return Qt::black;
+    if (state_.settings.viewingStyle == sgMonochrome) return Qt::black;
     return PEalpha(c) == 0 ? fallback : toQColor(c);
 }
 
 QFont Overlay::scaledFont(int percent) const {
     QFont f = parentPlot()->font();
-    if (!m_chart.FontFamily().isEmpty()) f.setFamily(m_chart.FontFamily());
+    if (!state_.settings.fontFamily.isEmpty()) f.setFamily(state_.settings.fontFamily);
     const double base = f.pointSizeF() > 0 ? f.pointSizeF() : 9.0;
-    f.setPointSizeF(std::max(1.0, base * m_chart.FontSizePercent() / 100.0 * percent / 100.0));
+    f.setPointSizeF(std::max(1.0, base * state_.settings.fontSizePercent / 100.0 * percent / 100.0));
     return f;
 }
 
 double Overlay::vertLinePixel(int i) const {
-    return parentPlot()->xAxis->coordToPixel(m_chart.state().vertLines.at(std::size_t(i)).x);
+    return parentPlot()->xAxis->coordToPixel(state_.vertLines.at(std::size_t(i)).x);
 }
 
 QPointF Overlay::graphAnnotationPixel(int i) const {
-    const GraphAnnotation& a = m_chart.state().graphAnnotations.at(std::size_t(i));
+    const GraphAnnotation& a = state_.graphAnnotations.at(std::size_t(i));
     return {parentPlot()->xAxis->coordToPixel(a.x), parentPlot()->yAxis->coordToPixel(a.y)};
 }
 
 void Overlay::draw(QCPPainter* painter) {
-    if (m_chart.ShowVertLineAnnotations()) drawVertLines(painter);
-    if (m_chart.ShowGraphAnnotations()) drawGraphAnnotations(painter);
-    if (m_chart.AllowDataLabels() != sgNoDataLabels) drawDataLabels(painter);
+    if (state_.settings.showVertLineAnnotations) drawVertLines(painter);
+    if (state_.settings.showGraphAnnotations) drawGraphAnnotations(painter);
+    if (state_.settings.allowDataLabels != sgNoDataLabels) drawDataLabels(painter);
 }
 
 void Overlay::drawVertLines(QCPPainter* painter) {
     const QRect r = clipRect();
-    const auto& lines = m_chart.state().vertLines;
-    painter->setFont(scaledFont(m_chart.LineAnnotationTextSize()));
+    const auto& lines = state_.vertLines;
+    painter->setFont(scaledFont(state_.settings.lineAnnotationTextSize));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const double px = vertLinePixel(int(i));
         if (!std::isfinite(px) || px < r.left() - 1 || px > r.right() + 1) continue;
@@ -101,10 +100,10 @@ void Overlay::drawVertLines(QCPPainter* painter) {
 
 void Overlay::drawGraphAnnotations(QCPPainter* painter) {
     const QRect r = clipRect();
-    const auto& list = m_chart.state().graphAnnotations;
-    painter->setFont(scaledFont(m_chart.GraphAnnotationTextSize()));
+    const auto& list = state_.graphAnnotations;
+    painter->setFont(scaledFont(state_.settings.graphAnnotationTextSize));
     const QFontMetrics fm(painter->font());
-    const QColor fallback = toQColor(m_chart.AnnotationColor());
+    const QColor fallback = toQColor(state_.settings.annotationColor);
     for (std::size_t i = 0; i < list.size(); ++i) {
         const GraphAnnotation& a = list[i];
         const QPointF p = graphAnnotationPixel(int(i));
@@ -115,15 +114,15 @@ void Overlay::drawGraphAnnotations(QCPPainter* painter) {
         painter->setPen(QPen(color, 1.5));
         const double s = 4.0;
         switch (a.type) {
-            case PEGAT_CROSS:
+            case kAnnotCross:
                 painter->drawLine(p + QPointF(-s, -s), p + QPointF(s, s));
                 painter->drawLine(p + QPointF(-s, s), p + QPointF(s, -s));
                 break;
-            case PEGAT_PLUS:
+            case kAnnotPlus:
                 painter->drawLine(p + QPointF(-s, 0), p + QPointF(s, 0));
                 painter->drawLine(p + QPointF(0, -s), p + QPointF(0, s));
                 break;
-            case PEGAT_DOT:
+            case kAnnotDot:
                 painter->setBrush(color);
                 painter->drawEllipse(p, 2.5, 2.5);
                 painter->setBrush(Qt::NoBrush);
@@ -136,7 +135,7 @@ void Overlay::drawGraphAnnotations(QCPPainter* painter) {
         QString text = a.text;
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"))
             .replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        const double dx = a.type == PEGAT_NOSYMBOL ? 0.0 : s + 3;
+        const double dx = a.type == kAnnotNoSymbol ? 0.0 : s + 3;
         const QRectF box(p.x() + dx, p.y() - fm.height(), 1000, 1000);
         painter->setPen(color);
         painter->drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
@@ -144,11 +143,11 @@ void Overlay::drawGraphAnnotations(QCPPainter* painter) {
 }
 
 void Overlay::drawDataLabels(QCPPainter* painter) {
-    const auto& d = m_chart.state().data;
+    const auto& d = state_.data;
     if (qint64(d.subsets) * d.points > 2000) return;  // labels on dense series are unreadable
     painter->setFont(scaledFont(80));
-    painter->setPen(toQColor(m_chart.TextColor()));
-    const double null = m_chart.NullDataValueY();
+    painter->setPen(toQColor(state_.settings.textColor));
+    const double null = state_.settings.nullDataValueY;
     for (int s = 0; s < d.subsets; ++s) {
         for (int p = 0; p < d.points; ++p) {
             const float y = d.y[d.index(s, p)];
@@ -160,4 +159,4 @@ void Overlay::drawDataLabels(QCPPainter* painter) {
     }
 }
 
-}  // namespace pe
+}  // namespace qm764::chart

@@ -1,18 +1,20 @@
 // Draws the annotations (vertical lines, graph annotations) and data labels straight from the chart
-// state, above the series, clipped to the plot area.
+// state, above the series, clipped to the plot area. It reads the state and nothing else of the
+// chart, so it needs no more of PESGraph than the state it is given.
 #pragma once
 
 #include <qcustomplot.h>
 
-class PESGraph;
+#include "platform/chart/ChartState.h"
 
-namespace pe {
+namespace qm764::chart {
 
 QPen linePen(int lineType, const QColor& color);
 
 class Overlay : public QCPLayerable {
 public:
-    Overlay(QCustomPlot* plot, PESGraph& chart);
+    // `state` must outlive the overlay; the chart that owns both keeps it in place.
+    Overlay(QCustomPlot* plot, const ChartState& state);
 
     // Screen positions of what can take a click, for the hot-spot rule.
     QPointF graphAnnotationPixel(int i) const;
@@ -30,7 +32,7 @@ private:
     QColor annotationColor(std::uint32_t c, const QColor& fallback) const;
     QFont scaledFont(int percent) const;
 
-    PESGraph& m_chart;
+    const ChartState& state_;
 };
 
-}  // namespace pe
+}  // namespace qm764::chart

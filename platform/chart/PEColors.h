@@ -4,7 +4,7 @@
 
 #include "platform/chart/PEVocabulary.h"
 
-namespace pe {
+namespace qm764::chart {
 
 inline QColor toQColor(std::uint32_t c) {
     return QColor(PEred(c), PEgreen(c), PEblue(c), PEalpha(c));
@@ -13,4 +13,4 @@ inline std::uint32_t fromQColor(const QColor& c) {
     return PEargb(c.alpha(), c.red(), c.green(), c.blue());
 }
 
-}  // namespace pe
+}  // namespace qm764::chart

@@ -15,7 +15,7 @@
 #include "platform/chart/PEColors.h"
 #include "platform/chart/PESGraph.h"
 
-using namespace pe;
+namespace qm764::chart {
 
 namespace {
 
@@ -58,15 +58,15 @@ const QStringList kLineTypes = {"Thin solid",   "Dash",         "Dot",        "D
 }  // namespace
 
 PECustomizeDialog::PECustomizeDialog(const PESGraph& chart, QWidget* parent)
-    : QDialog(parent), m_settings(chart.state().settings) {
+    : QDialog(parent), settings_(chart.state().settings) {
     setWindowTitle(tr("Customization"));
     auto* layout = new QVBoxLayout(this);
     tabs = new QTabWidget(this);
     layout->addWidget(tabs);
-    if (m_settings.allowPage1) tabs->addTab(generalPage(), tr("General"));
-    if (m_settings.allowPage2) tabs->addTab(colorsPage(), tr("Colors"));
-    if (m_settings.allowSubsetsPage) tabs->addTab(subsetsPage(chart), tr("Subsets"));
-    if (m_settings.allowFontPage) tabs->addTab(fontPage(), tr("Font"));
+    if (settings_.allowPage1) tabs->addTab(generalPage(), tr("General"));
+    if (settings_.allowPage2) tabs->addTab(colorsPage(), tr("Colors"));
+    if (settings_.allowSubsetsPage) tabs->addTab(subsetsPage(chart), tr("Subsets"));
+    if (settings_.allowFontPage) tabs->addTab(fontPage(), tr("Font"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -76,17 +76,17 @@ PECustomizeDialog::PECustomizeDialog(const PESGraph& chart, QWidget* parent)
 QWidget* PECustomizeDialog::generalPage() {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
-    mainTitle = new QLineEdit(m_settings.mainTitle, page);
-    subTitle = new QLineEdit(m_settings.subTitle, page);
-    xAxisLabel = new QLineEdit(m_settings.xAxisLabel, page);
-    yAxisLabel = new QLineEdit(m_settings.yAxisLabel, page);
+    mainTitle = new QLineEdit(settings_.mainTitle, page);
+    subTitle = new QLineEdit(settings_.subTitle, page);
+    xAxisLabel = new QLineEdit(settings_.xAxisLabel, page);
+    yAxisLabel = new QLineEdit(settings_.yAxisLabel, page);
     gridStyle =
-        combo(page, {tr("Thin"), tr("Thick"), tr("Dot"), tr("Dash"), tr("None")}, m_settings.gridStyle);
-    viewingStyle = combo(page, {tr("Color"), tr("Monochrome")}, m_settings.viewingStyle);
+        combo(page, {tr("Thin"), tr("Thick"), tr("Dot"), tr("Dash"), tr("None")}, settings_.gridStyle);
+    viewingStyle = combo(page, {tr("Color"), tr("Monochrome")}, settings_.viewingStyle);
     showLegend = new QCheckBox(tr("Show legend"), page);
-    showLegend->setChecked(m_settings.showLegend);
+    showLegend->setChecked(settings_.showLegend);
     showGraphAnnotations = new QCheckBox(tr("Show annotations"), page);
-    showGraphAnnotations->setChecked(m_settings.showGraphAnnotations);
+    showGraphAnnotations->setChecked(settings_.showGraphAnnotations);
     form->addRow(tr("Main title"), mainTitle);
     form->addRow(tr("Subtitle"), subTitle);
     form->addRow(tr("X axis label"), xAxisLabel);
@@ -111,7 +111,7 @@ QWidget* PECustomizeDialog::colorsPage() {
         {tr("Annotations"), &ChartSettings::annotationColor},
     };
     for (const auto& [name, member] : entries) {
-        QPushButton* b = colorButton(page, m_settings.*member);
+        QPushButton* b = colorButton(page, settings_.*member);
         colorButtons.emplace_back(b, member);
         form->addRow(name, b);
     }
@@ -141,12 +141,12 @@ QWidget* PECustomizeDialog::fontPage() {
     auto* page = new QWidget(this);
     auto* form = new QFormLayout(page);
     fontFamily = new QFontComboBox(page);
-    if (!m_settings.fontFamily.isEmpty()) fontFamily->setCurrentFont(QFont(m_settings.fontFamily));
+    if (!settings_.fontFamily.isEmpty()) fontFamily->setCurrentFont(QFont(settings_.fontFamily));
     connect(fontFamily, &QFontComboBox::currentFontChanged, this, [this] { fontChosen = true; });
     fontSize = new QSpinBox(page);
     fontSize->setRange(10, 1000);
     fontSize->setSuffix(QStringLiteral(" %"));
-    fontSize->setValue(m_settings.fontSizePercent);
+    fontSize->setValue(settings_.fontSizePercent);
     form->addRow(tr("Font"), fontFamily);
     form->addRow(tr("Size"), fontSize);
     return page;
@@ -177,3 +177,5 @@ void PECustomizeDialog::applyTo(PESGraph& chart) const {
         chart.setSubsetLineTypes(int(i), subsetRows[i].lineType->currentIndex());
     }
 }
+
+}  // namespace qm764::chart

@@ -17,6 +17,8 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 
+namespace qm764::chart {
+
 class PECustomizeDialog : public QDialog {
     Q_OBJECT
 
@@ -41,7 +43,7 @@ public:
     QComboBox* viewingStyle = nullptr;
     QCheckBox* showLegend = nullptr;
     QCheckBox* showGraphAnnotations = nullptr;
-    std::vector<std::pair<QPushButton*, std::uint32_t pe::ChartSettings::*>> colorButtons;
+    std::vector<std::pair<QPushButton*, std::uint32_t ChartSettings::*>> colorButtons;
     std::vector<SubsetRow> subsetRows;
     QFontComboBox* fontFamily = nullptr;
     QSpinBox* fontSize = nullptr;
@@ -53,8 +55,10 @@ private:
     QWidget* subsetsPage(const PESGraph& chart);
     QWidget* fontPage();
 
-    pe::ChartSettings m_settings;
+    ChartSettings settings_;
 };
 
 // Colour buttons keep their colour as a property so the dialog reads back what the user picked.
 inline constexpr const char* kColorProperty = "peColor";
+
+}  // namespace qm764::chart

@@ -2,7 +2,7 @@
 
 #include "platform/chart/PESGraph.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 QByteArray PegrpStore(const PESGraph& chart) {
     return chart.storeState();
@@ -14,10 +14,10 @@ bool PegrpLoad(PESGraph& chart, QByteArrayView block) {
 
 bool PegrpSetData(PESGraph& chart, int propertyId, const void* values, int count) {
     switch (propertyId) {
-        case PEP_faXDATAII:
+        case kPropXDataII:
             chart.setXDataBulk(static_cast<const double*>(values), count);
             return true;
-        case PEP_faYDATA:
+        case kPropYData:
             chart.setYDataBulk(static_cast<const float*>(values), count);
             return true;
         default:
@@ -30,19 +30,19 @@ bool PegrpGetData(const PESGraph& chart, int propertyId, void* result) {
     int* out = static_cast<int*>(result);
     const qsizetype values = qsizetype(chart.state().data.x.size());
     switch (propertyId) {
-        case PEP_faXDATAII:
+        case kPropXDataII:
             chart.xDataBulk(static_cast<double*>(result), values);
             return true;
-        case PEP_faYDATA:
+        case kPropYData:
             chart.yDataBulk(static_cast<float*>(result), values);
             return true;
-        case PEP_ptLASTMOUSEMOVE: {
+        case kPropLastMousePoint: {
             const QPoint p = chart.PropLastMousePoint();
             out[0] = p.x();
             out[1] = p.y();
             return true;
         }
-        case PEP_rectGRAPH: {
+        case kPropPlotRect: {
             const QRect r = chart.PropPlotRect();
             out[0] = r.left();
             out[1] = r.top();
@@ -56,7 +56,7 @@ bool PegrpGetData(const PESGraph& chart, int propertyId, void* result) {
 }
 
 int PegrpGetInt(const PESGraph& chart, int propertyId) {
-    return propertyId == PEP_nDIALOGRESULT ? chart.DialogResult() : 0;
+    return propertyId == kPropDialogResult ? chart.DialogResult() : 0;
 }
 
 void PegrpConvertPoint(const PESGraph& chart, int* axis, int* x, int* y, double* xValue, double* yValue, int,

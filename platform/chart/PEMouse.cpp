@@ -9,7 +9,7 @@
 #include "platform/chart/Overlay.h"
 #include "platform/chart/PESGraph.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 constexpr int kDragStart = 4;       // pixels the mouse must travel before a press becomes a zoom drag
@@ -19,7 +19,7 @@ constexpr int kScrollSteps = 10000;
 }  // namespace
 
 bool PESGraph::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_plot) return QWidget::eventFilter(watched, event);
+    if (watched != plot_) return QWidget::eventFilter(watched, event);
     switch (event->type()) {
         case QEvent::MouseButtonPress:
             mousePressed(static_cast<QMouseEvent*>(event));
@@ -41,47 +41,47 @@ bool PESGraph::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PESGraph::mousePressed(QMouseEvent* e) {
-    m_lastMouse = e->position().toPoint() + m_plot->pos();
+    lastMouse_ = e->position().toPoint() + plot_->pos();
     if (e->button() != Qt::LeftButton) return;
-    m_pressed = true;
-    m_dragging = false;
-    m_pressPos = e->position().toPoint();
+    pressed_ = true;
+    dragging_ = false;
+    pressPos_ = e->position().toPoint();
 }
 
 void PESGraph::mouseMoved(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
-    m_lastMouse = pos + m_plot->pos();
-    if (m_pressed && AllowZooming() != sgNoZooming) {
-        if (!m_dragging && (pos - m_pressPos).manhattanLength() >= kDragStart &&
-            m_plot->axisRect()->rect().contains(m_pressPos))
-            m_dragging = true;
-        if (m_dragging) {
-            const QRect area = m_plot->axisRect()->rect();
-            QRect band = QRect(m_pressPos, pos).normalized().intersected(area);
+    lastMouse_ = pos + plot_->pos();
+    if (pressed_ && AllowZooming() != sgNoZooming) {
+        if (!dragging_ && (pos - pressPos_).manhattanLength() >= kDragStart &&
+            plot_->axisRect()->rect().contains(pressPos_))
+            dragging_ = true;
+        if (dragging_) {
+            const QRect area = plot_->axisRect()->rect();
+            QRect band = QRect(pressPos_, pos).normalized().intersected(area);
             if (!(AllowZooming() & sgVertZooming)) band.setTop(area.top()), band.setBottom(area.bottom());
             if (!(AllowZooming() & sgHorzZooming)) band.setLeft(area.left()), band.setRight(area.right());
-            m_band->setGeometry(band);
-            m_band->show();
+            band_->setGeometry(band);
+            band_->show();
         }
     }
-    emit OnMouseMove(e->modifiers(), m_lastMouse.x(), m_lastMouse.y());
+    emit OnMouseMove(e->modifiers(), lastMouse_.x(), lastMouse_.y());
 }
 
 void PESGraph::mouseReleased(QMouseEvent* e) {
     const QPoint pos = e->position().toPoint();
-    m_lastMouse = pos + m_plot->pos();
-    if (e->button() == Qt::LeftButton && m_pressed) {
-        m_pressed = false;
-        if (m_dragging) {
-            m_dragging = false;
-            m_band->hide();
-            zoomTo(QRect(m_pressPos, pos).normalized().intersected(m_plot->axisRect()->rect()));
+    lastMouse_ = pos + plot_->pos();
+    if (e->button() == Qt::LeftButton && pressed_) {
+        pressed_ = false;
+        if (dragging_) {
+            dragging_ = false;
+            band_->hide();
+            zoomTo(QRect(pressPos_, pos).normalized().intersected(plot_->axisRect()->rect()));
         } else if (!takeHotSpot(pos, false)) {
             emit OnClick();
         }
     }
     if (e->button() == Qt::RightButton && AllowPopup()) showPopup(e->globalPosition().toPoint());
-    emit OnMouseUp(e->button(), e->modifiers(), m_lastMouse.x(), m_lastMouse.y());
+    emit OnMouseUp(e->button(), e->modifiers(), lastMouse_.x(), lastMouse_.y());
 }
 
 // The chart's own right-button menu, for charts that allow it.
@@ -102,22 +102,22 @@ void PESGraph::showPopup(QPoint globalPos) {
 }
 
 void PESGraph::mouseDoubleClicked(QMouseEvent* e) {
-    m_lastMouse = e->position().toPoint() + m_plot->pos();
-    m_pressed = false;  // the release that follows is not a second click
+    lastMouse_ = e->position().toPoint() + plot_->pos();
+    pressed_ = false;  // the release that follows is not a second click
     if (e->button() == Qt::LeftButton) takeHotSpot(e->position().toPoint(), true);
 }
 
 // A press on something clickable is that thing's, not a click on the chart.
 bool PESGraph::takeHotSpot(QPoint pos, bool dblClick) {
-    const QRect area = m_plot->axisRect()->rect();
+    const QRect area = plot_->axisRect()->rect();
     const QPointF p(pos);
-    const ChartSettings& s = m_state.settings;
+    const ChartSettings& s = state_.settings;
 
     if (s.allowGraphAnnotHotSpots && s.showGraphAnnotations) {
-        const auto& list = m_state.graphAnnotations;
+        const auto& list = state_.graphAnnotations;
         for (int i = int(list.size()) - 1; i >= 0; --i) {
-            if (list[std::size_t(i)].type == PEGAT_NOSYMBOL && list[std::size_t(i)].text.isEmpty()) continue;
-            const QPointF a = m_overlay->graphAnnotationPixel(i);
+            if (list[std::size_t(i)].type == kAnnotNoSymbol && list[std::size_t(i)].text.isEmpty()) continue;
+            const QPointF a = overlay_->graphAnnotationPixel(i);
             if (!QRectF(area).contains(a)) continue;
             if (QLineF(a, p).length() <= kHotRadius) {
                 if (!dblClick) emit OnGraphAnnotHotSpot(i);
@@ -126,9 +126,9 @@ bool PESGraph::takeHotSpot(QPoint pos, bool dblClick) {
         }
     }
     if (s.allowVertLineAnnotHotSpots && s.showVertLineAnnotations && area.contains(pos)) {
-        const auto& lines = m_state.vertLines;
+        const auto& lines = state_.vertLines;
         for (int i = 0; i < int(lines.size()); ++i) {
-            const double x = m_overlay->vertLinePixel(i);
+            const double x = overlay_->vertLinePixel(i);
             if (std::isfinite(x) && x >= area.left() - 1 && x <= area.right() + 1 &&
                 std::abs(x - p.x()) <= kLineReach) {
                 if (!dblClick) emit OnVertLineAnnotHotSpot(i);
@@ -137,9 +137,9 @@ bool PESGraph::takeHotSpot(QPoint pos, bool dblClick) {
         }
     }
     if (s.allowDataHotSpots && area.contains(pos)) {
-        const ChartData& d = m_state.data;
-        const QCPAxis* xa = m_plot->xAxis;
-        const QCPAxis* ya = m_plot->yAxis;
+        const ChartData& d = state_.data;
+        const QCPAxis* xa = plot_->xAxis;
+        const QCPAxis* ya = plot_->yAxis;
         double best = kHotRadius;
         int bestS = -1, bestP = -1;
         for (int si = 0; si < d.subsets; ++si) {
@@ -164,32 +164,32 @@ void PESGraph::zoomTo(QRect px) {
     const int allow = AllowZooming();
     bool zoomed = false;
     if ((allow & sgHorzZooming) && px.width() >= 3) {
-        m_zoomX = std::pair{m_plot->xAxis->pixelToCoord(px.left()), m_plot->xAxis->pixelToCoord(px.right())};
+        zoomX_ = std::pair{plot_->xAxis->pixelToCoord(px.left()), plot_->xAxis->pixelToCoord(px.right())};
         zoomed = true;
     }
     if ((allow & sgVertZooming) && px.height() >= 3) {
-        m_zoomY = std::pair{m_plot->yAxis->pixelToCoord(px.bottom()), m_plot->yAxis->pixelToCoord(px.top())};
+        zoomY_ = std::pair{plot_->yAxis->pixelToCoord(px.bottom()), plot_->yAxis->pixelToCoord(px.top())};
         zoomed = true;
     }
     if (!zoomed) return;
-    if (m_zoomX) applyRange(true, QCPRange(m_zoomX->first, m_zoomX->second));
-    if (m_zoomY) applyRange(false, QCPRange(m_zoomY->first, m_zoomY->second));
-    m_plot->replot(QCustomPlot::rpQueuedRefresh);
+    if (zoomX_) applyRange(true, QCPRange(zoomX_->first, zoomX_->second));
+    if (zoomY_) applyRange(false, QCPRange(zoomY_->first, zoomY_->second));
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
     updateScrollBars();
     emit OnZoomIn();
 }
 
 void PESGraph::undoZoom() {
-    m_zoomX.reset();
-    m_zoomY.reset();
-    applyRange(true, QCPRange(m_baseMinX, m_baseMaxX));
-    applyRange(false, QCPRange(m_baseMinY, m_baseMaxY));
-    m_plot->replot(QCustomPlot::rpQueuedRefresh);
+    zoomX_.reset();
+    zoomY_.reset();
+    applyRange(true, QCPRange(baseMinX_, baseMaxX_));
+    applyRange(false, QCPRange(baseMinY_, baseMaxY_));
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
     updateScrollBars();
 }
 
 void PESGraph::updateScrollBars() {
-    m_scrolling = true;
+    scrolling_ = true;
     const auto place = [](QScrollBar* bar, bool wanted, double lo, double hi, double fullLo, double fullHi,
                           bool invert) {
         const double full = fullHi - fullLo;
@@ -207,26 +207,26 @@ void PESGraph::updateScrollBars() {
         bar->setValue(invert ? (kScrollSteps - page) - value : value);
         bar->show();
     };
-    const ChartSettings& s = m_state.settings;
-    place(m_hbar, m_zoomX && s.scrollingHorzZoom, m_zoomX ? m_zoomX->first : 0, m_zoomX ? m_zoomX->second : 0,
-          m_baseMinX, m_baseMaxX, false);
-    place(m_vbar, m_zoomY && s.scrollingVertZoom, m_zoomY ? m_zoomY->first : 0, m_zoomY ? m_zoomY->second : 0,
-          m_baseMinY, m_baseMaxY, true);
-    m_scrolling = false;
+    const ChartSettings& s = state_.settings;
+    place(hbar_, zoomX_ && s.scrollingHorzZoom, zoomX_ ? zoomX_->first : 0, zoomX_ ? zoomX_->second : 0,
+          baseMinX_, baseMaxX_, false);
+    place(vbar_, zoomY_ && s.scrollingVertZoom, zoomY_ ? zoomY_->first : 0, zoomY_ ? zoomY_->second : 0,
+          baseMinY_, baseMaxY_, true);
+    scrolling_ = false;
 }
 
 void PESGraph::scrollBarMoved(bool horizontal, int value) {
-    if (m_scrolling) return;
-    auto& zoom = horizontal ? m_zoomX : m_zoomY;
+    if (scrolling_) return;
+    auto& zoom = horizontal ? zoomX_ : zoomY_;
     if (!zoom) return;
-    const double fullLo = horizontal ? m_baseMinX : m_baseMinY;
-    const double full = (horizontal ? m_baseMaxX : m_baseMaxY) - fullLo;
+    const double fullLo = horizontal ? baseMinX_ : baseMinY_;
+    const double full = (horizontal ? baseMaxX_ : baseMaxY_) - fullLo;
     const double span = zoom->second - zoom->first;
-    QScrollBar* bar = horizontal ? m_hbar : m_vbar;
+    QScrollBar* bar = horizontal ? hbar_ : vbar_;
     // The vertical bar runs top to bottom while values grow upwards.
     const int v = horizontal ? value : bar->maximum() - value;
     const double lo = fullLo + double(v) / kScrollSteps * full;
     zoom = std::pair{lo, lo + span};
     applyRange(horizontal, QCPRange(lo, lo + span));
-    m_plot->replot(QCustomPlot::rpQueuedRefresh);
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
 }

@@ -7,12 +7,12 @@
 #include "platform/chart/PESGraph.h"
 
 void PESGraph::customize() {
-    m_dialogResult = 0;
+    dialogResult_ = 0;
     if (!AllowCustomization()) return;
-    PECustomizeDialog dialog(*this, this);
+    qm764::chart::PECustomizeDialog dialog(*this, this);
     if (runDialog(dialog) == QDialog::Accepted) {
         dialog.applyTo(*this);
-        m_dialogResult = 1;
+        dialogResult_ = 1;
         resetImage();
     }
     emit OnCustomizeDlg();
@@ -25,7 +25,7 @@ void PESGraph::printDialog() {
 }
 
 void PESGraph::printTo(QPrinter& printer) {
-    if (m_dataDirty) syncData();
+    if (dataDirty_) syncData();
     syncLook();
     syncRanges();
     QCPPainter painter;
@@ -33,11 +33,11 @@ void PESGraph::printTo(QPrinter& printer) {
     painter.setMode(QCPPainter::pmVectorized);
     painter.setMode(QCPPainter::pmNoCaching);
     // Lay the chart out at screen size, then scale it onto the page so fonts keep their proportions.
-    const int w = m_plot->width() > 50 ? m_plot->width() : 1000;
-    const int h = m_plot->height() > 50 ? m_plot->height() : 600;
+    const int w = plot_->width() > 50 ? plot_->width() : 1000;
+    const int h = plot_->height() > 50 ? plot_->height() : 600;
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     const double scale = std::min(page.width() / w, page.height() / h);
     painter.scale(scale, scale);
-    m_plot->toPainter(&painter, w, h);
+    plot_->toPainter(&painter, w, h);
     painter.end();
 }

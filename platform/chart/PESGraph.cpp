@@ -11,7 +11,7 @@
 #include "platform/chart/ChartBlock.h"
 #include "platform/chart/Overlay.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -21,8 +21,8 @@ PESGraph::DialogRunner& dialogRunner() {
 }
 
 template <class T>
-T* slot(std::vector<T>& list, int i, bool create) {
-    if (i < 0 || i >= kMaxSlots) return nullptr;
+T* slot(std::vector<T>& list, int i, bool create, int max) {
+    if (i < 0 || i >= max) return nullptr;
     if (std::size_t(i) >= list.size()) {
         if (!create) return nullptr;
         list.resize(std::size_t(i) + 1);
@@ -38,59 +38,62 @@ const T* slot(const std::vector<T>& list, int i) {
 }  // namespace
 
 PESGraph::PESGraph(QWidget* parent) : QWidget(parent) {
-    m_plot = new QCustomPlot(this);
-    m_hbar = new QScrollBar(Qt::Horizontal, this);
-    m_vbar = new QScrollBar(Qt::Vertical, this);
-    m_hbar->hide();
-    m_vbar->hide();
+    plot_ = new QCustomPlot(this);
+    hbar_ = new QScrollBar(Qt::Horizontal, this);
+    vbar_ = new QScrollBar(Qt::Vertical, this);
+    hbar_->hide();
+    vbar_->hide();
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
-    grid->addWidget(m_plot, 0, 0);
-    grid->addWidget(m_vbar, 0, 1);
-    grid->addWidget(m_hbar, 1, 0);
+    grid->addWidget(plot_, 0, 0);
+    grid->addWidget(vbar_, 0, 1);
+    grid->addWidget(hbar_, 1, 0);
 
-    m_plot->setInteractions({});
+    plot_->setInteractions({});
     // Crisp one-pixel lines, and no antialiasing cost on a million points.
-    m_plot->setNotAntialiasedElements(QCP::aePlottables | QCP::aeGrid | QCP::aeSubGrid | QCP::aeAxes);
-    m_plot->setMouseTracking(true);
-    m_plot->installEventFilter(this);
-    m_plot->addLayer(QStringLiteral("annotations"), m_plot->layer(QStringLiteral("main")),
-                     QCustomPlot::limAbove);
-    m_overlay = new Overlay(m_plot, *this);
-    m_plot->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
-    m_plot->legend->setFillOrder(QCPLegend::foColumnsFirst);
-    m_plot->setAutoAddPlottableToLegend(false);  // only labelled subsets go in, see syncLook
-    m_band = new QRubberBand(QRubberBand::Rectangle, m_plot);
+    plot_->setNotAntialiasedElements(QCP::aePlottables | QCP::aeGrid | QCP::aeSubGrid | QCP::aeAxes);
+    plot_->setMouseTracking(true);
+    plot_->installEventFilter(this);
+    plot_->addLayer(QStringLiteral("annotations"), plot_->layer(QStringLiteral("main")),
+                    QCustomPlot::limAbove);
+    overlay_ = new Overlay(plot_, state_);
+    plot_->axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignRight);
+    plot_->legend->setFillOrder(QCPLegend::foColumnsFirst);
+    plot_->setAutoAddPlottableToLegend(false);  // only labelled subsets go in, see syncLook
+    band_ = new QRubberBand(QRubberBand::Rectangle, plot_);
 
-    connect(m_hbar, &QScrollBar::valueChanged, this, [this](int v) { scrollBarMoved(true, v); });
-    connect(m_vbar, &QScrollBar::valueChanged, this, [this](int v) { scrollBarMoved(false, v); });
+    connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) { scrollBarMoved(true, v); });
+    connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) { scrollBarMoved(false, v); });
 
     setArrowCursor(1);
     resetImage();
 }
 
-PESGraph::~PESGraph() = default;
+PESGraph::~PESGraph() {
+    // QCustomPlot removes the plottables one by one and lays the legend out again after each.
+    dropLegend();
+}
 
 // ---- data -------------------------------------------------------------------------------------------
 
 void PESGraph::setSubsets(int n) {
-    m_state.data.resize(n, m_state.data.points);
-    m_dataDirty = true;
+    state_.data.resize(n, state_.data.points);
+    dataDirty_ = true;
 }
 
 void PESGraph::setPoints(int n) {
-    m_state.data.resize(m_state.data.subsets, n);
-    m_dataDirty = true;
+    state_.data.resize(state_.data.subsets, n);
+    dataDirty_ = true;
 }
 
 double PESGraph::XDataII(int s, int p) const {
-    const ChartData& d = m_state.data;
+    const ChartData& d = state_.data;
     return d.contains(s, p) ? d.x[d.index(s, p)] : 0.0;
 }
 
 float PESGraph::YData(int s, int p) const {
-    const ChartData& d = m_state.data;
+    const ChartData& d = state_.data;
     return d.contains(s, p) ? d.y[d.index(s, p)] : 0.0f;
 }
 
@@ -108,38 +111,38 @@ void writeIndexed(ChartData& d, std::vector<T>& a, int s, int p, T v) {
 }  // namespace
 
 void PESGraph::setXDataII(int s, int p, double v) {
-    writeIndexed(m_state.data, m_state.data.x, s, p, v);
-    m_dataDirty = true;
+    writeIndexed(state_.data, state_.data.x, s, p, v);
+    dataDirty_ = true;
 }
 
 void PESGraph::setYData(int s, int p, float v) {
-    writeIndexed(m_state.data, m_state.data.y, s, p, v);
-    m_dataDirty = true;
+    writeIndexed(state_.data, state_.data.y, s, p, v);
+    dataDirty_ = true;
 }
 
 void PESGraph::setXDataBulk(const double* values, qsizetype count) {
     if (!values || count <= 0) return;
-    std::copy_n(values, std::min<std::size_t>(std::size_t(count), m_state.data.x.size()),
-                m_state.data.x.begin());
-    m_dataDirty = true;
+    std::copy_n(values, std::min<std::size_t>(std::size_t(count), state_.data.x.size()),
+                state_.data.x.begin());
+    dataDirty_ = true;
 }
 
 void PESGraph::setYDataBulk(const float* values, qsizetype count) {
     if (!values || count <= 0) return;
-    std::copy_n(values, std::min<std::size_t>(std::size_t(count), m_state.data.y.size()),
-                m_state.data.y.begin());
-    m_dataDirty = true;
+    std::copy_n(values, std::min<std::size_t>(std::size_t(count), state_.data.y.size()),
+                state_.data.y.begin());
+    dataDirty_ = true;
 }
 
 void PESGraph::xDataBulk(double* out, qsizetype count) const {
     if (out && count > 0)
-        std::copy_n(m_state.data.x.begin(), std::min<std::size_t>(std::size_t(count), m_state.data.x.size()),
+        std::copy_n(state_.data.x.begin(), std::min<std::size_t>(std::size_t(count), state_.data.x.size()),
                     out);
 }
 
 void PESGraph::yDataBulk(float* out, qsizetype count) const {
     if (out && count > 0)
-        std::copy_n(m_state.data.y.begin(), std::min<std::size_t>(std::size_t(count), m_state.data.y.size()),
+        std::copy_n(state_.data.y.begin(), std::min<std::size_t>(std::size_t(count), state_.data.y.size()),
                     out);
 }
 
@@ -147,7 +150,7 @@ void PESGraph::yDataBulk(float* out, qsizetype count) const {
 
 SubsetStyle& PESGraph::subsetStyle(int i) {
     static SubsetStyle sink;
-    SubsetStyle* s = slot(m_state.subsetStyles, i, true);
+    SubsetStyle* s = slot(state_.subsetStyles, i, true, kMaxSubsets);
     if (!s) {
         sink = {};
         return sink;
@@ -156,43 +159,44 @@ SubsetStyle& PESGraph::subsetStyle(int i) {
 }
 
 QString PESGraph::SubsetLabels(int i) const {
-    const auto* s = slot(m_state.subsetStyles, i);
+    const auto* s = slot(state_.subsetStyles, i);
     return s ? s->label : QString();
 }
 void PESGraph::setSubsetLabels(int i, const QString& v) {
-    subsetStyle(i).label = v;
+    subsetStyle(i).label = fittedText(v, kMaxLabelLength);
 }
 std::uint32_t PESGraph::SubsetColors(int i) const {
-    const auto* s = slot(m_state.subsetStyles, i);
+    const auto* s = slot(state_.subsetStyles, i);
     return s ? s->color : 0;
 }
 void PESGraph::setSubsetColors(int i, std::uint32_t v) {
     subsetStyle(i).color = v;
 }
 int PESGraph::SubsetLineTypes(int i) const {
-    const auto* s = slot(m_state.subsetStyles, i);
-    return s ? s->lineType : PELT_THINSOLID;
+    const auto* s = slot(state_.subsetStyles, i);
+    return s ? s->lineType : kLineThinSolid;
 }
 void PESGraph::setSubsetLineTypes(int i, int v) {
-    subsetStyle(i).lineType = std::clamp(v, 0, PELT_LAST);
+    subsetStyle(i).lineType = std::clamp(v, 0, kLastLineType);
 }
 
 void PESGraph::setSubsetStyles(std::vector<SubsetStyle> styles) {
-    if (styles.size() > std::size_t(kMaxSlots)) styles.resize(std::size_t(kMaxSlots));
-    m_state.subsetStyles = std::move(styles);
+    if (styles.size() > std::size_t(kMaxSubsets)) styles.resize(std::size_t(kMaxSubsets));
+    for (SubsetStyle& s : styles) s.label = fittedText(std::move(s.label), kMaxLabelLength);
+    state_.subsetStyles = std::move(styles);
 }
 
 VertLineAnnotation* PESGraph::vertLine(int i, bool create) {
-    return slot(m_state.vertLines, i, create);
+    return slot(state_.vertLines, i, create, kMaxVertLines);
 }
 const VertLineAnnotation* PESGraph::vertLine(int i) const {
-    return slot(m_state.vertLines, i);
+    return slot(state_.vertLines, i);
 }
 GraphAnnotation* PESGraph::graphAnnotation(int i, bool create) {
-    return slot(m_state.graphAnnotations, i, create);
+    return slot(state_.graphAnnotations, i, create, kMaxGraphAnnotations);
 }
 const GraphAnnotation* PESGraph::graphAnnotation(int i) const {
-    return slot(m_state.graphAnnotations, i);
+    return slot(state_.graphAnnotations, i);
 }
 
 double PESGraph::VertLineAnnotation(int i) const {
@@ -207,14 +211,14 @@ QString PESGraph::VertLineAnnotationText(int i) const {
     return v ? v->text : QString();
 }
 void PESGraph::setVertLineAnnotationText(int i, const QString& t) {
-    if (auto* v = vertLine(i, true)) v->text = t;
+    if (auto* v = vertLine(i, true)) v->text = fittedText(t, kMaxLabelLength);
 }
 int PESGraph::VertLineAnnotationType(int i) const {
     const auto* v = vertLine(i);
-    return v ? v->type : PELT_THINSOLID;
+    return v ? v->type : kLineThinSolid;
 }
 void PESGraph::setVertLineAnnotationType(int i, int t) {
-    if (auto* v = vertLine(i, true)) v->type = std::clamp(t, 0, PELT_LAST);
+    if (auto* v = vertLine(i, true)) v->type = std::clamp(t, 0, kLastLineType);
 }
 std::uint32_t PESGraph::VertLineAnnotationColor(int i) const {
     const auto* v = vertLine(i);
@@ -240,7 +244,7 @@ void PESGraph::setGraphAnnotationY(int i, double v) {
 }
 int PESGraph::GraphAnnotationType(int i) const {
     const auto* a = graphAnnotation(i);
-    return a ? a->type : PEGAT_NOSYMBOL;
+    return a ? a->type : kAnnotNoSymbol;
 }
 void PESGraph::setGraphAnnotationType(int i, int v) {
     if (auto* a = graphAnnotation(i, true)) a->type = v;
@@ -250,7 +254,7 @@ QString PESGraph::GraphAnnotationText(int i) const {
     return a ? a->text : QString();
 }
 void PESGraph::setGraphAnnotationText(int i, const QString& v) {
-    if (auto* a = graphAnnotation(i, true)) a->text = v;
+    if (auto* a = graphAnnotation(i, true)) a->text = fittedText(v, kMaxLabelLength);
 }
 std::uint32_t PESGraph::GraphAnnotationColor(int i) const {
     const auto* a = graphAnnotation(i);
@@ -263,33 +267,33 @@ void PESGraph::setGraphAnnotationColor(int i, std::uint32_t v) {
 // ---- cursor -----------------------------------------------------------------------------------------
 
 void PESGraph::setArrowCursor(int v) {
-    m_state.settings.arrowCursor = v;
+    state_.settings.arrowCursor = v;
     switch (v) {
         case 0:
-            m_plot->setCursor(Qt::CrossCursor);
+            plot_->setCursor(Qt::CrossCursor);
             break;
         case 1:
-            m_plot->setCursor(Qt::ArrowCursor);
+            plot_->setCursor(Qt::ArrowCursor);
             break;
         case 2:
-            m_plot->setCursor(Qt::IBeamCursor);
+            plot_->setCursor(Qt::IBeamCursor);
             break;
         default:
-            m_plot->setCursor(m_customCursor);
+            plot_->setCursor(customCursor_);
             break;
     }
 }
 
 void PESGraph::setArrowCursor(const QCursor& cursor) {
-    m_customCursor = cursor;
-    m_state.settings.arrowCursor = -1;
-    m_plot->setCursor(cursor);
+    customCursor_ = cursor;
+    state_.settings.arrowCursor = -1;
+    plot_->setCursor(cursor);
 }
 
 // ---- actions ----------------------------------------------------------------------------------------
 
 void PESGraph::setPEactions(int action) {
-    m_lastAction = action;
+    lastAction_ = action;
     switch (action) {
         case sgReinitAndReset:
             reinit();
@@ -298,7 +302,7 @@ void PESGraph::setPEactions(int action) {
             resetImage();
             break;
         case sgInvalidateImage:
-            m_plot->update();
+            plot_->update();
             break;
         case sgCustomize:
             customize();
@@ -314,63 +318,77 @@ void PESGraph::setPEactions(int action) {
     }
 }
 
+void PESGraph::dropLegend() {
+    if (plot_->legend->itemCount() == 0) return;
+    plot_->legend->clearItems();
+    lookDirty_ = true;  // syncLook puts the labelled subsets back
+}
+
+void PESGraph::removePlottable(QCPAbstractPlottable* p) {
+    // Taking one plottable out of a legend lays the whole legend out again, so closing or rebuilding
+    // a chart with n labelled subsets cost n^2 (3,000 subsets: 15 s). Emptied first, the legend is
+    // laid out once and every removal after finds nothing to take out.
+    dropLegend();
+    plot_->removePlottable(p);
+}
+
 void PESGraph::reinit() {
-    for (QCPAbstractPlottable* p : m_plottables) m_plot->removePlottable(p);
-    m_plottables.clear();
-    m_indexOrder.clear();
-    m_dataDirty = true;
+    for (QCPAbstractPlottable* p : plottables_) removePlottable(p);
+    plottables_.clear();
+    indexOrder_.clear();
+    dataDirty_ = true;
     resetImage();
 }
 
 void PESGraph::resetImage() {
-    if (m_dataDirty) syncData();
-    if (m_lookDirty || !(m_appliedSettings == m_state.settings) || m_appliedStyles != m_state.subsetStyles)
+    if (dataDirty_) syncData();
+    if (lookDirty_ || !(appliedSettings_ == state_.settings) || appliedStyles_ != state_.subsetStyles)
         syncLook();
     syncRanges();
-    m_plot->replot(QCustomPlot::rpQueuedRefresh);
+    plot_->replot(QCustomPlot::rpQueuedRefresh);
     updateScrollBars();
 }
 
 QRect PESGraph::PropPlotRect() const {
-    const QRect r = m_plot->axisRect()->rect();
-    return r.translated(m_plot->pos());
+    const QRect r = plot_->axisRect()->rect();
+    return r.translated(plot_->pos());
 }
 
 void PESGraph::convertPoint(int direction, int& x, int& y, double& xValue, double& yValue) const {
-    const QPoint origin = m_plot->pos();
+    const QPoint origin = plot_->pos();
     if (direction == 0) {
-        xValue = m_plot->xAxis->pixelToCoord(x - origin.x());
-        yValue = m_plot->yAxis->pixelToCoord(y - origin.y());
+        xValue = plot_->xAxis->pixelToCoord(x - origin.x());
+        yValue = plot_->yAxis->pixelToCoord(y - origin.y());
     } else {
         // Values far off the axes land far off the chart, never beyond what an int holds.
         const auto pixel = [](double v) {
             return int(std::round(std::clamp(std::isnan(v) ? 0.0 : v, -1e8, 1e8)));
         };
-        x = pixel(m_plot->xAxis->coordToPixel(xValue)) + origin.x();
-        y = pixel(m_plot->yAxis->coordToPixel(yValue)) + origin.y();
+        x = pixel(plot_->xAxis->coordToPixel(xValue)) + origin.x();
+        y = pixel(plot_->yAxis->coordToPixel(yValue)) + origin.y();
     }
 }
 
 bool PESGraph::drawsInIndexOrder(int s) const {
-    return s >= 0 && std::size_t(s) < m_indexOrder.size() && m_indexOrder[std::size_t(s)];
+    return s >= 0 && std::size_t(s) < indexOrder_.size() && indexOrder_[std::size_t(s)];
 }
 
 QImage PESGraph::currentImage() const {
-    return m_plot->grab().toImage();
+    return plot_->grab().toImage();
 }
 
 QByteArray PESGraph::storeState() const {
-    return encodeChartState(m_state);
+    return encodeChartState(state_);
 }
 
 bool PESGraph::loadState(QByteArrayView block) {
     std::optional<ChartState> parsed = decodeChartState(block);
     if (!parsed) return false;
-    m_state = std::move(*parsed);
-    m_zoomX.reset();
-    m_zoomY.reset();
-    m_dataDirty = true;
-    setArrowCursor(m_state.settings.arrowCursor);
+    state_ = std::move(*parsed);
+    zoomX_.reset();
+    zoomY_.reset();
+    dataDirty_ = true;
+    setArrowCursor(state_.settings.arrowCursor);
     return true;
 }
 

@@ -27,16 +27,16 @@ class QPrinter;
 class QRubberBand;
 class QScrollBar;
 
-namespace pe {
+namespace qm764::chart {
 class Overlay;
 }
 
-#define PE_PROPERTY(Type, Name, field) \
-    Type Name() const {                \
-        return m_state.settings.field; \
-    }                                  \
-    void set##Name(Type v) {           \
-        m_state.settings.field = v;    \
+#define PE_PROPERTY(Type, Name, field)                \
+    Type Name() const {                               \
+        return state_.settings.field;                 \
+    }                                                 \
+    void set##Name(Type v) {                          \
+        state_.settings.field = fitted(std::move(v)); \
     }
 
 class PESGraph : public QWidget {
@@ -47,9 +47,9 @@ public:
     ~PESGraph() override;
 
     // Data layout and values.
-    int Subsets() const { return m_state.data.subsets; }
+    int Subsets() const { return state_.data.subsets; }
     void setSubsets(int n);
-    int Points() const { return m_state.data.points; }
+    int Points() const { return state_.data.points; }
     void setPoints(int n);
     double XDataII(int s, int p) const;
     void setXDataII(int s, int p, double v);
@@ -113,7 +113,7 @@ public:
     PE_PROPERTY(bool, AllowDataHotSpots, allowDataHotSpots)
 
     // 1 arrow, 2 text beam, 0 cross hair; any other value keeps the cursor given by the QCursor overload.
-    int ArrowCursor() const { return m_state.settings.arrowCursor; }
+    int ArrowCursor() const { return state_.settings.arrowCursor; }
     void setArrowCursor(int v);
     void setArrowCursor(const QCursor& cursor);
 
@@ -148,25 +148,28 @@ public:
     void setGraphAnnotationColor(int i, std::uint32_t v);
 
     // Actions.
-    int PEnarg1() const { return m_narg1; }
-    void setPEnarg1(int v) { m_narg1 = v; }
-    int PEnarg2() const { return m_narg2; }
-    void setPEnarg2(int v) { m_narg2 = v; }
-    int PEactions() const { return m_lastAction; }
+    int PEnarg1() const { return narg1_; }
+    void setPEnarg1(int v) { narg1_ = v; }
+    int PEnarg2() const { return narg2_; }
+    void setPEnarg2(int v) { narg2_ = v; }
+    int PEactions() const { return lastAction_; }
     void setPEactions(int action);
 
-    int DialogResult() const { return m_dialogResult; }
-    QPoint PropLastMousePoint() const { return m_lastMouse; }
+    int DialogResult() const { return dialogResult_; }
+    QPoint PropLastMousePoint() const { return lastMouse_; }
     // The plotting rectangle in chart pixels, edges included (right and bottom are the last columns).
     QRect PropPlotRect() const;
     // direction 0: pixel (x, y) to graph values (xValue, yValue); 1: graph values to pixel.
     void convertPoint(int direction, int& x, int& y, double& xValue, double& yValue) const;
-    bool isZoomed() const { return m_zoomX.has_value() || m_zoomY.has_value(); }
+    bool isZoomed() const { return zoomX_.has_value() || zoomY_.has_value(); }
 
     // Whole state, for the state block, the customisation dialog and tests.
-    const pe::ChartState& state() const { return m_state; }
-    void setSettings(const pe::ChartSettings& s) { m_state.settings = s; }
-    void setSubsetStyles(std::vector<pe::SubsetStyle> styles);
+    const qm764::chart::ChartState& state() const { return state_; }
+    void setSettings(const qm764::chart::ChartSettings& s) {
+        state_.settings = s;
+        state_.settings.fitTexts();
+    }
+    void setSubsetStyles(std::vector<qm764::chart::SubsetStyle> styles);
     QByteArray storeState() const;
     // Replaces the state with a block's; a block that is not understood leaves the chart as it was.
     bool loadState(QByteArrayView block);
@@ -177,7 +180,7 @@ public:
     QImage currentImage() const;
     // True when subset s is drawn in point order through the slower path (its x is not increasing).
     bool drawsInIndexOrder(int s) const;
-    QCustomPlot* plot() const { return m_plot; }
+    QCustomPlot* plot() const { return plot_; }
 
     // Modal dialogs run through this; tests put in a runner that answers without a screen.
     using DialogRunner = std::function<int(QDialog&)>;
@@ -198,10 +201,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    friend class pe::Overlay;
+    // What a property setter stores: texts held to what a state block carries, the rest as given.
+    template <class T>
+    static T fitted(T v) {
+        return v;
+    }
+    static QString fitted(QString v) {
+        return qm764::chart::fittedText(std::move(v), qm764::chart::kMaxTextLength);
+    }
 
     void reinit();
     void resetImage();
+    void dropLegend();
+    void removePlottable(QCPAbstractPlottable* p);
     void syncLook();
     void syncData();
     void syncRanges();
@@ -224,40 +236,40 @@ private:
     void showPopup(QPoint globalPos);
     void zoomTo(QRect pixels);
 
-    pe::SubsetStyle& subsetStyle(int i);
-    pe::VertLineAnnotation* vertLine(int i, bool create);
-    pe::GraphAnnotation* graphAnnotation(int i, bool create);
-    const pe::VertLineAnnotation* vertLine(int i) const;
-    const pe::GraphAnnotation* graphAnnotation(int i) const;
+    qm764::chart::SubsetStyle& subsetStyle(int i);
+    qm764::chart::VertLineAnnotation* vertLine(int i, bool create);
+    qm764::chart::GraphAnnotation* graphAnnotation(int i, bool create);
+    const qm764::chart::VertLineAnnotation* vertLine(int i) const;
+    const qm764::chart::GraphAnnotation* graphAnnotation(int i) const;
 
-    pe::ChartState m_state;
-    QCustomPlot* m_plot = nullptr;
-    QScrollBar* m_hbar = nullptr;
-    QScrollBar* m_vbar = nullptr;
-    QRubberBand* m_band = nullptr;
-    pe::Overlay* m_overlay = nullptr;
-    QCPTextElement* m_title = nullptr;
-    QCPTextElement* m_subTitle = nullptr;
-    std::vector<QCPAbstractPlottable*> m_plottables;
-    std::vector<bool> m_indexOrder;
+    qm764::chart::ChartState state_;
+    QCustomPlot* plot_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    QRubberBand* band_ = nullptr;
+    qm764::chart::Overlay* overlay_ = nullptr;
+    QCPTextElement* title_ = nullptr;
+    QCPTextElement* subTitle_ = nullptr;
+    std::vector<QCPAbstractPlottable*> plottables_;
+    std::vector<bool> indexOrder_;
 
-    bool m_dataDirty = true;
+    bool dataDirty_ = true;
     // What syncLook last applied; the look is applied again only when it changed.
-    bool m_lookDirty = true;
-    pe::ChartSettings m_appliedSettings;
-    std::vector<pe::SubsetStyle> m_appliedStyles;
-    double m_autoMinX = 0, m_autoMaxX = 1, m_autoMinY = 0, m_autoMaxY = 1;
-    bool m_haveAuto = false;
-    bool m_autoDirty = true;
-    double m_baseMinX = 0, m_baseMaxX = 1, m_baseMinY = 0, m_baseMaxY = 1;
-    std::optional<std::pair<double, double>> m_zoomX, m_zoomY;
-    bool m_scrolling = false;
+    bool lookDirty_ = true;
+    qm764::chart::ChartSettings appliedSettings_;
+    std::vector<qm764::chart::SubsetStyle> appliedStyles_;
+    double autoMinX_ = 0, autoMaxX_ = 1, autoMinY_ = 0, autoMaxY_ = 1;
+    bool haveAuto_ = false;
+    bool autoDirty_ = true;
+    double baseMinX_ = 0, baseMaxX_ = 1, baseMinY_ = 0, baseMaxY_ = 1;
+    std::optional<std::pair<double, double>> zoomX_, zoomY_;
+    bool scrolling_ = false;
 
-    int m_narg1 = 0, m_narg2 = 0, m_lastAction = -1, m_dialogResult = 0;
-    QPoint m_lastMouse;
-    QPoint m_pressPos;
-    bool m_pressed = false, m_dragging = false;
-    QCursor m_customCursor;
+    int narg1_ = 0, narg2_ = 0, lastAction_ = -1, dialogResult_ = 0;
+    QPoint lastMouse_;
+    QPoint pressPos_;
+    bool pressed_ = false, dragging_ = false;
+    QCursor customCursor_;
 };
 
 #undef PE_PROPERTY

@@ -8,7 +8,7 @@
 #include "platform/chart/PEColors.h"
 #include "platform/chart/PESGraph.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -52,34 +52,34 @@ void placeTitle(QCustomPlot* plot, QCPTextElement*& element, const QString& text
 }  // namespace
 
 void PESGraph::syncLook() {
-    const ChartSettings& s = m_state.settings;
-    m_lookDirty = false;
-    m_appliedSettings = s;
-    m_appliedStyles = m_state.subsetStyles;
+    const ChartSettings& s = state_.settings;
+    lookDirty_ = false;
+    appliedSettings_ = s;
+    appliedStyles_ = state_.subsetStyles;
     const bool mono = s.viewingStyle == sgMonochrome;
     const QColor desk = mono ? QColor(Qt::white) : toQColor(s.deskColor);
     const QColor back = mono ? QColor(Qt::white) : toQColor(s.graphBackColor);
     const QColor text = mono ? QColor(Qt::black) : toQColor(s.textColor);
-    const QFont font = chartFont(m_plot->font(), s, 1.0);
+    const QFont font = chartFont(plot_->font(), s, 1.0);
 
-    m_plot->setBackground(desk);
-    m_plot->axisRect()->setBackground(back);
-    styleAxis(m_plot->xAxis, mono ? QColor(Qt::black) : toQColor(s.xAxisColor), text, font, s.xAxisLabel);
-    styleAxis(m_plot->yAxis, mono ? QColor(Qt::black) : toQColor(s.yAxisColor), text, font, s.yAxisLabel);
+    plot_->setBackground(desk);
+    plot_->axisRect()->setBackground(back);
+    styleAxis(plot_->xAxis, mono ? QColor(Qt::black) : toQColor(s.xAxisColor), text, font, s.xAxisLabel);
+    styleAxis(plot_->yAxis, mono ? QColor(Qt::black) : toQColor(s.yAxisColor), text, font, s.yAxisLabel);
 
     if (s.dateTimeMode == sgVBDateTime) {
-        auto ticker = qSharedPointerDynamicCast<OleDateTicker>(m_plot->xAxis->ticker());
+        auto ticker = qSharedPointerDynamicCast<OleDateTicker>(plot_->xAxis->ticker());
         if (!ticker) {
             ticker = QSharedPointer<OleDateTicker>::create();
-            m_plot->xAxis->setTicker(ticker);
+            plot_->xAxis->setTicker(ticker);
         }
         ticker->setShowSeconds(s.dateTimeShowSeconds);
         ticker->setShowMilliseconds(s.dateTimeMilliSeconds);
-    } else if (qSharedPointerDynamicCast<OleDateTicker>(m_plot->xAxis->ticker())) {
-        m_plot->xAxis->setTicker(QSharedPointer<QCPAxisTicker>::create());
+    } else if (qSharedPointerDynamicCast<OleDateTicker>(plot_->xAxis->ticker())) {
+        plot_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>::create());
     }
 
-    for (QCPAxis* axis : {m_plot->xAxis, m_plot->yAxis}) {
+    for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis}) {
         QPen grid(mono ? QColor(Qt::gray) : toQColor(s.gridColor));
         switch (s.gridStyle) {
             case sgThick:
@@ -98,29 +98,31 @@ void PESGraph::syncLook() {
         axis->grid()->setVisible(s.gridStyle != sgNoGrid);
     }
 
-    placeTitle(m_plot, m_subTitle, s.subTitle, chartFont(m_plot->font(), s, 1.1), text);
+    placeTitle(plot_, subTitle_, s.subTitle, chartFont(plot_->font(), s, 1.1), text);
     placeTitle(
-        m_plot, m_title, s.mainTitle,
+        plot_, title_, s.mainTitle,
         [&] {
-            QFont f = chartFont(m_plot->font(), s, 1.4);
+            QFont f = chartFont(plot_->font(), s, 1.4);
             f.setBold(true);
             return f;
         }(),
         text);
-    m_plot->plotLayout()->simplify();
+    plot_->plotLayout()->simplify();
 
-    m_plot->legend->setFont(font);
-    m_plot->legend->setTextColor(text);
-    m_plot->legend->setBrush(back);
+    plot_->legend->setFont(font);
+    plot_->legend->setTextColor(text);
+    plot_->legend->setBrush(back);
     bool anyLabel = false;
-    for (int i = 0; i < m_state.data.subsets; ++i) anyLabel = anyLabel || !SubsetLabels(i).isEmpty();
-    m_plot->legend->setVisible(s.showLegend && anyLabel);
+    for (int i = 0; i < state_.data.subsets; ++i) anyLabel = anyLabel || !SubsetLabels(i).isEmpty();
+    plot_->legend->setVisible(s.showLegend && anyLabel);
 
-    for (std::size_t i = 0; i < m_plottables.size(); ++i) {
-        QCPAbstractPlottable* p = m_plottables[i];
-        const SubsetStyle* st = i < m_state.subsetStyles.size() ? &m_state.subsetStyles[i] : nullptr;
+    // Built anew in subset order; one by one, each removal would lay the whole legend out again.
+    plot_->legend->clearItems();
+    for (std::size_t i = 0; i < plottables_.size(); ++i) {
+        QCPAbstractPlottable* p = plottables_[i];
+        const SubsetStyle* st = i < state_.subsetStyles.size() ? &state_.subsetStyles[i] : nullptr;
         QColor color = kSubsetColors[i % std::size(kSubsetColors)];
-        int lineType = st ? st->lineType : PELT_THINSOLID;
+        int lineType = st ? st->lineType : kLineThinSolid;
         if (st && PEalpha(st->color) != 0) color = toQColor(st->color);
         if (mono) {
             color = Qt::black;
@@ -129,34 +131,33 @@ void PESGraph::syncLook() {
         p->setPen(linePen(lineType, color));
         const QString label = st ? st->label : QString();
         p->setName(label);
-        if (label.isEmpty())
-            p->removeFromLegend();
-        else
-            p->addToLegend();
+        if (!label.isEmpty()) p->addToLegend();
     }
 }
 
 void PESGraph::syncData() {
-    const int subsets = m_state.data.subsets;
-    while (int(m_plottables.size()) > subsets) {
-        m_plot->removePlottable(m_plottables.back());
-        m_plottables.pop_back();
-        m_lookDirty = true;  // the legend follows the subsets
+    const int subsets = state_.data.subsets;
+    while (int(plottables_.size()) > subsets) {
+        removePlottable(plottables_.back());
+        plottables_.pop_back();
+        lookDirty_ = true;  // the legend follows the subsets
     }
-    m_plottables.resize(std::size_t(subsets), nullptr);
-    m_indexOrder.resize(std::size_t(subsets), false);
+    plottables_.resize(std::size_t(subsets), nullptr);
+    indexOrder_.resize(std::size_t(subsets), false);
     for (int s = 0; s < subsets; ++s) rebuildSubset(s);
-    m_dataDirty = false;
-    m_autoDirty = true;
+    dataDirty_ = false;
+    autoDirty_ = true;
 }
 
+// A point is drawn only where both its values are finite: one infinite x would stretch an automatic
+// axis over everything and leave the series a dot.
 bool PESGraph::isNullPoint(std::size_t k) const {
-    const double y = double(m_state.data.y[k]);
-    return y == m_state.settings.nullDataValueY || !std::isfinite(y) || std::isnan(m_state.data.x[k]);
+    const double y = double(state_.data.y[k]);
+    return y == state_.settings.nullDataValueY || !std::isfinite(y) || !std::isfinite(state_.data.x[k]);
 }
 
 void PESGraph::rebuildSubset(int s) {
-    const ChartData& d = m_state.data;
+    const ChartData& d = state_.data;
     const int n = d.points;
     const std::size_t base = n ? d.index(s, 0) : 0;
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -167,7 +168,7 @@ void PESGraph::rebuildSubset(int s) {
     while (first < n && isNullPoint(base + std::size_t(first))) ++first;
     double key = first < n ? d.x[base + std::size_t(first)] : 0.0;
 
-    QCPAbstractPlottable*& plottable = m_plottables[std::size_t(s)];
+    QCPAbstractPlottable*& plottable = plottables_[std::size_t(s)];
     auto* graph = qobject_cast<QCPGraph*>(plottable);
     // A graph of the same length is rewritten where it stands: no allocation, no page faults. Otherwise a
     // new vector (QCPGraphData is a primitive type, so it is zero-filled without constructor calls).
@@ -177,11 +178,11 @@ void PESGraph::rebuildSubset(int s) {
     QCPGraphData* out = inPlace ? &*graph->data()->begin() : line.data();
     const double* xs = n ? d.x.data() + base : nullptr;
     const float* ys = n ? d.y.data() + base : nullptr;
-    const double null = m_state.settings.nullDataValueY;
+    const double null = state_.settings.nullDataValueY;
     bool sorted = true;
     for (int p = 0; p < n; ++p) {
         const double x = xs[p], y = double(ys[p]);
-        if (y == null || !std::isfinite(y) || std::isnan(x)) {
+        if (y == null || !std::isfinite(y) || !std::isfinite(x)) {
             out[p].key = key;
             out[p].value = nan;
             continue;
@@ -196,20 +197,20 @@ void PESGraph::rebuildSubset(int s) {
     }
 
     if (plottable && (qobject_cast<QCPCurve*>(plottable) != nullptr) == sorted) {
-        m_plot->removePlottable(plottable);
+        removePlottable(plottable);
         plottable = nullptr;
         graph = nullptr;
-        m_lookDirty = true;  // its replacement needs pen and name
+        lookDirty_ = true;  // its replacement needs pen and name
     }
-    m_indexOrder[std::size_t(s)] = !sorted;
+    indexOrder_[std::size_t(s)] = !sorted;
 
     if (sorted) {
         // Time-ordered: QCPGraph with its sampling, the fast path.
         if (!graph) {
-            graph = m_plot->addGraph();
+            graph = plot_->addGraph();
             graph->setAdaptiveSampling(true);
             plottable = graph;
-            m_lookDirty = true;
+            lookDirty_ = true;
         }
         if (!inPlace) graph->data()->set(line, true);
         return;
@@ -218,9 +219,9 @@ void PESGraph::rebuildSubset(int s) {
     line = {};
     auto* curve = qobject_cast<QCPCurve*>(plottable);
     if (!curve) {
-        curve = new QCPCurve(m_plot->xAxis, m_plot->yAxis);
+        curve = new QCPCurve(plot_->xAxis, plot_->yAxis);
         plottable = curve;
-        m_lookDirty = true;
+        lookDirty_ = true;
     }
     QVector<QCPCurveData> v(n);
     QCPCurveData* cout = v.data();
@@ -235,28 +236,28 @@ void PESGraph::rebuildSubset(int s) {
 
 // The data's own extent, needed only where a scale is not fully manual.
 void PESGraph::computeAutoRanges() {
-    m_autoDirty = false;
-    m_haveAuto = false;
+    autoDirty_ = false;
+    haveAuto_ = false;
     double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
-    const ChartData& d = m_state.data;
+    const ChartData& d = state_.data;
     for (std::size_t k = 0; k < d.y.size(); ++k) {
         if (isNullPoint(k)) continue;
         minX = std::min(minX, d.x[k]);
         maxX = std::max(maxX, d.x[k]);
         minY = std::min(minY, double(d.y[k]));
         maxY = std::max(maxY, double(d.y[k]));
-        m_haveAuto = true;
+        haveAuto_ = true;
     }
-    if (m_haveAuto) m_autoMinX = minX, m_autoMaxX = maxX, m_autoMinY = minY, m_autoMaxY = maxY;
+    if (haveAuto_) autoMinX_ = minX, autoMaxX_ = maxX, autoMinY_ = minY, autoMaxY_ = maxY;
 }
 
 void PESGraph::syncRanges() {
-    const ChartSettings& s = m_state.settings;
-    if (m_autoDirty &&
+    const ChartSettings& s = state_.settings;
+    if (autoDirty_ &&
         (s.manualScaleControlX != sgManualMinAndMax || s.manualScaleControlY != sgManualMinAndMax))
         computeAutoRanges();
-    const double autoMinX = m_haveAuto ? m_autoMinX : 0.0, autoMaxX = m_haveAuto ? m_autoMaxX : 1.0;
-    const double autoMinY = m_haveAuto ? m_autoMinY : 0.0, autoMaxY = m_haveAuto ? m_autoMaxY : 1.0;
+    const double autoMinX = haveAuto_ ? autoMinX_ : 0.0, autoMaxX = haveAuto_ ? autoMaxX_ : 1.0;
+    const double autoMinY = haveAuto_ ? autoMinY_ : 0.0, autoMaxY = haveAuto_ ? autoMaxY_ : 1.0;
     // Date-times stay within the years 100 to 9999 that the date arithmetic handles; plain numbers
     // within a range the axes can still tick.
     const bool dates = s.dateTimeMode == sgVBDateTime;
@@ -274,14 +275,14 @@ void PESGraph::syncRanges() {
         return std::pair{lo, hi};
     };
     const double minSpanX = dates ? 1e-3 / 86400.0 : 1e-9;
-    std::tie(m_baseMinX, m_baseMaxX) =
+    std::tie(baseMinX_, baseMaxX_) =
         pick(dates, s.manualScaleControlX, s.manualMinX, s.manualMaxX, autoMinX, autoMaxX, minSpanX);
-    std::tie(m_baseMinY, m_baseMaxY) =
+    std::tie(baseMinY_, baseMaxY_) =
         pick(false, s.manualScaleControlY, s.manualMinY, s.manualMaxY, autoMinY, autoMaxY, 1e-9);
-    applyRange(true, m_zoomX ? QCPRange(m_zoomX->first, m_zoomX->second) : QCPRange(m_baseMinX, m_baseMaxX));
-    applyRange(false, m_zoomY ? QCPRange(m_zoomY->first, m_zoomY->second) : QCPRange(m_baseMinY, m_baseMaxY));
+    applyRange(true, zoomX_ ? QCPRange(zoomX_->first, zoomX_->second) : QCPRange(baseMinX_, baseMaxX_));
+    applyRange(false, zoomY_ ? QCPRange(zoomY_->first, zoomY_->second) : QCPRange(baseMinY_, baseMaxY_));
 }
 
 void PESGraph::applyRange(bool horizontal, const QCPRange& r) {
-    (horizontal ? m_plot->xAxis : m_plot->yAxis)->setRange(r);
+    (horizontal ? plot_->xAxis : plot_->yAxis)->setRange(r);
 }

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace pe {
+namespace qm764::chart {
 
 enum eManualScaleControl : int {
     sgNoManualScale = 0,
@@ -34,29 +34,29 @@ enum ePEactions : int {
 };
 
 // Property ids of the bulk entry points.
-inline constexpr int PEP_faXDATAII = 3013;        // XDataII, doubles
-inline constexpr int PEP_faYDATA = 2140;          // YData, floats
-inline constexpr int PEP_ptLASTMOUSEMOVE = 2637;  // PropLastMousePoint: two ints
-inline constexpr int PEP_rectGRAPH = 3049;        // PropPlotRect: four ints (left, top, right, bottom)
-inline constexpr int PEP_nDIALOGRESULT = 2981;    // DialogResult
+inline constexpr int kPropXDataII = 3013;         // XDataII, doubles
+inline constexpr int kPropYData = 2140;           // YData, floats
+inline constexpr int kPropLastMousePoint = 2637;  // PropLastMousePoint: two ints
+inline constexpr int kPropPlotRect = 3049;        // PropPlotRect: four ints (left, top, right, bottom)
+inline constexpr int kPropDialogResult = 2981;    // DialogResult
 
 // Graph annotation types the program uses.
-inline constexpr int PEGAT_NOSYMBOL = 0;
-inline constexpr int PEGAT_PLUS = 1;
-inline constexpr int PEGAT_CROSS = 2;
-inline constexpr int PEGAT_DOT = 3;
+inline constexpr int kAnnotNoSymbol = 0;
+inline constexpr int kAnnotPlus = 1;
+inline constexpr int kAnnotCross = 2;
+inline constexpr int kAnnotDot = 3;
 
 // Subset line types.
-enum eLineType : int {
-    PELT_THINSOLID = 0,
-    PELT_DASH = 1,
-    PELT_DOT = 2,
-    PELT_DASHDOT = 3,
-    PELT_DASHDOTDOT = 4,
-    PELT_MEDIUMSOLID = 5,
-    PELT_THICKSOLID = 6,
+enum LineType : int {
+    kLineThinSolid = 0,
+    kLineDash = 1,
+    kLineDot = 2,
+    kLineDashDot = 3,
+    kLineDashDotDot = 4,
+    kLineMediumSolid = 5,
+    kLineThickSolid = 6,
 };
-inline constexpr int PELT_LAST = PELT_THICKSOLID;
+inline constexpr int kLastLineType = kLineThickSolid;
 
 // alpha << 24 | blue << 16 | green << 8 | red, as the program's colour values are built.
 constexpr std::uint32_t PEargb(int alpha, int red, int green, int blue) {
@@ -76,4 +76,4 @@ constexpr int PEblue(std::uint32_t c) {
     return int((c >> 16) & 0xFF);
 }
 
-}  // namespace pe
+}  // namespace qm764::chart

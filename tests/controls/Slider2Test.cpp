@@ -342,6 +342,50 @@ TEST(Slider2Vertical, MinimumAtTheBottomAndUpwardDragRaises) {
     release(s, Qt::LeftButton, 9, 10);
 }
 
+// Long series on wide tracks: track length x value and range x drag both pass 2^31, which in 32 bits
+// put thumbs off the control and turned a rightward drag into a fall to 0.
+struct WideCase {
+    const char* name;
+    int width;
+    int maximum;
+    int value1;
+    int left;  // where thumb 1 is drawn
+    int drag;  // pixels, from a press on thumb 1
+    int dragged;
+};
+
+void PrintTo(const WideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Slider2Wide : public ::testing::TestWithParam<WideCase> {};
+
+TEST_P(Slider2Wide, PlacesAndDragsWithoutWrapping) {
+    const WideCase& c = GetParam();
+    LoggingSlider s;
+    s.resize(c.width, 18);
+    s.SetThumbHeight(10);
+    s.SetMax(c.maximum);
+    s.SetValue1(c.value1);
+    paintNow(s);
+    EXPECT_EQ(s.ThumbRect1().Left, c.left);
+    EXPECT_EQ(s.ThumbRect1().Right, c.left + 10);
+    press(s, Qt::LeftButton, c.left + 5, 9);
+    ASSERT_TRUE(s.Dragging1());
+    moveTo(s, c.left + 5 + c.drag, 9);
+    EXPECT_EQ(s.Value1(), c.dragged);
+    release(s, Qt::LeftButton, c.left + 5 + c.drag, 9);
+}
+
+// A default-size graph window's track is 928 pixels; 918 of them are travel. 5M points: one pixel is
+// 5446.6 points, so 430 pixels are 2,342,047 points.
+INSTANTIATE_TEST_SUITE_P(
+    LongSeries, Slider2Wide,
+    ::testing::Values(WideCase{"FiveMillionAtTwoThirds", 928, 4'999'999, 3'333'333, 612, -430, 991'286},
+                      WideCase{"FiveMillionDraggedRight", 928, 4'999'999, 1'666'666, 305, 430, 4'008'713},
+                      WideCase{"MillionAtItsEnd", 2342, 999'999, 999'999, 2332, -1000, 571'183}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // An empty range or a track no longer than a thumb divides by zero in the plain formulas.
 TEST(Slider2Degenerate, EmptyRangeAndThumbLongTrackNeitherFailNorMove) {
     struct Case {

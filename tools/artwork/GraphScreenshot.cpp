@@ -53,15 +53,15 @@ QString writeChartFile(const QString& folder) {
     PESGraph chart;
     const double start = graph::encodeDateTime(QDate(2026, 12, 13), QTime(14, 3, 0));
     const double second = 1.0 / 86400.0;
-    chartsetup::InitChart(chart, 1, Points, start, start + (Points - 1) * second, chartsetup::kLevelMin,
-                          chartsetup::kLevelMax, folder);
+    app::InitChart(chart, 1, Points, start, start + (Points - 1) * second, app::kLevelMin, app::kLevelMax,
+                   folder);
     const std::vector<float> levels = officeLevels();
     for (int i = 0; i < Points; ++i) {
         chart.setXDataII(0, i, start + i * second);
         chart.setYData(0, i, levels[std::size_t(i)]);
     }
     const QString file = QDir(folder).filePath("office.ghf");
-    chartsetup::StoreChartFile(chart, file);
+    app::StoreChartFile(chart, file);
     return file;
 }
 

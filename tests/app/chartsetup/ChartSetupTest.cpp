@@ -8,8 +8,8 @@
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
 
-using namespace chartsetup;
-using namespace pe;
+using namespace qm764::app;
+using namespace qm764::chart;
 
 namespace {
 
@@ -179,7 +179,7 @@ TEST_F(ChartSetup, WithTemplateItsLookButTheRequestedLayoutScalesAndTimeAxis) {
     look.setManualMinY(0);
     look.setManualMaxY(10);
     look.setAllowGraphAnnotHotSpots(false);
-    look.setGraphAnnotationType(6, PEGAT_CROSS);
+    look.setGraphAnnotationType(6, kAnnotCross);
     look.setGraphAnnotationX(6, kStart);
     look.setVertLineAnnotationColor(0, PEargb(255, 0, 255, 0));
     makeTemplate(look);
@@ -196,9 +196,43 @@ TEST_F(ChartSetup, WithTemplateItsLookButTheRequestedLayoutScalesAndTimeAxis) {
     EXPECT_EQ(chart.AllowZooming(), sgHorzZooming);
     EXPECT_EQ(chart.SubsetLabels(0), "");  // the template had none; the built-in "dB" is not forced
     // The template's own marks do not come along; its cursor-line style does.
-    EXPECT_EQ(chart.GraphAnnotationType(6), PEGAT_NOSYMBOL);
+    EXPECT_EQ(chart.GraphAnnotationType(6), kAnnotNoSymbol);
     EXPECT_EQ(chart.GraphAnnotationX(6), 0.0);
     EXPECT_EQ(chart.VertLineAnnotationColor(0), PEargb(255, 0, 255, 0));
+}
+
+// A template saved from a long recording would make every new chart read its points only to drop them.
+TEST_F(ChartSetup, StoredTemplateHoldsTheLookWithoutPointsOrMarks) {
+    PESGraph look;
+    InitChart(look, 2, 100'000, kStart, kEnd, kLevelMin, kLevelMax, dir.path());
+    look.setMainTitle("Site survey");
+    look.setSubsetLabels(1, "Leq");
+    look.setGraphAnnotationType(5, kAnnotCross);
+    look.setGraphAnnotationText(6, "door slam");
+    look.setVertLineAnnotation(0, kStart);
+    look.setVertLineAnnotationText(0, "|t12:00:00:000  65.3dB");
+    look.setVertLineAnnotationType(0, kLineDash);
+    look.setVertLineAnnotationColor(0, PEargb(255, 0, 255, 0));
+    ASSERT_TRUE(QDir(dir.path()).mkpath("template"));
+    StoreChartTemplate(look, templatePath(dir.path()));
+    EXPECT_LT(fileBytes(templatePath(dir.path())).size(), 1000);
+
+    PESGraph stored;
+    ASSERT_TRUE(LoadChartFile(stored, templatePath(dir.path())));
+    EXPECT_EQ(stored.state().settings, look.state().settings);
+    EXPECT_EQ(stored.state().subsetStyles, look.state().subsetStyles);
+    EXPECT_EQ(stored.Subsets(), 2);
+    EXPECT_EQ(stored.Points(), 0);
+    EXPECT_TRUE(stored.state().graphAnnotations.empty());
+    EXPECT_EQ(stored.VertLineAnnotation(0), 0.0);
+    EXPECT_EQ(stored.VertLineAnnotationText(0), "");
+    EXPECT_EQ(stored.VertLineAnnotationType(0), kLineDash);
+    EXPECT_EQ(stored.VertLineAnnotationColor(0), PEargb(255, 0, 255, 0));
+
+    PESGraph chart;
+    InitChart(chart, 1, 40, kStart, kEnd, kLevelMin, kLevelMax, dir.path());
+    expectImposed(chart, 1, 40);
+    EXPECT_EQ(chart.MainTitle(), "Site survey");
 }
 
 TEST_F(ChartSetup, TemplateIsReadAnewEachTimeAndDeletingItRestoresTheBuiltInLook) {

@@ -79,13 +79,13 @@ protected:
     // A chart holding the levels, one second apart, with its statistics worked out.
     void fill(TfrmGraph& w, const std::vector<float>& levels) {
         const int n = int(levels.size());
-        chartsetup::InitChart(*w.PESGraph1, 1, n, Start, Start + n * Second, 30.0f, 130.0f,
+        qm764::app::InitChart(*w.PESGraph1, 1, n, Start, Start + n * Second, 30.0f, 130.0f,
                               dir.filePath("program"));
         for (int i = 0; i < n; ++i) {
             w.PESGraph1->setXDataII(0, i, Start + i * Second);
             w.PESGraph1->setYData(0, i, levels[std::size_t(i)]);
         }
-        chartsetup::RedrawChart(*w.PESGraph1);
+        qm764::app::RedrawChart(*w.PESGraph1);
         w.UpdateGraphStatistics();
     }
 
@@ -374,15 +374,15 @@ TEST(CrossCursor, ArmsMeetWhereTheCrossAnnotationLands) {
 TEST_F(GraphWindow, MonochromeAndUndoZoom) {
     TfrmGraph* w = window("Graph", tenLevels());
     w->ToolButton7->trigger();
-    EXPECT_EQ(w->PESGraph1->ViewingStyle(), pe::sgMonochrome);
+    EXPECT_EQ(w->PESGraph1->ViewingStyle(), qm764::chart::sgMonochrome);
     w->ToolButton6->trigger();
-    EXPECT_EQ(w->PESGraph1->ViewingStyle(), pe::sgColor);
+    EXPECT_EQ(w->PESGraph1->ViewingStyle(), qm764::chart::sgColor);
 
     emit w->PESGraph1->OnZoomIn();
     EXPECT_TRUE(w->UndoZoom->isEnabled());
     w->UndoZoom->click();
     EXPECT_FALSE(w->UndoZoom->isEnabled());
-    EXPECT_EQ(w->PESGraph1->PEactions(), pe::sgResetImage);
+    EXPECT_EQ(w->PESGraph1->PEactions(), qm764::chart::sgResetImage);
 }
 
 TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
@@ -535,10 +535,11 @@ TEST_F(GraphWindow, TemplateIsStoredOnlyAfterAcceptanceAndYes) {
         }
         EXPECT_EQ(QFile::exists(templateFile), c.stored);
     }
-    // The stored template is the chart as it stands.
+    // The stored template is the chart's look, without its points.
     PESGraph other;
-    ASSERT_TRUE(chartsetup::LoadChartFile(other, templateFile));
-    EXPECT_EQ(other.Points(), 10);
+    ASSERT_TRUE(qm764::app::LoadChartFile(other, templateFile));
+    EXPECT_EQ(other.state().settings, w->PESGraph1->state().settings);
+    EXPECT_EQ(other.Points(), 0);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -680,12 +681,12 @@ TEST_F(GraphWindow, ToggleButtonsShowAndHideThePanelsAndTheCursorLines) {
 TEST_F(GraphWindow, OpensAChartFile) {
     TfrmGraph* source = window("Graph", tenLevels());
     const QString file = dir.filePath("night.ghf");
-    chartsetup::StoreChartFile(*source->PESGraph1, file);
+    qm764::app::StoreChartFile(*source->PESGraph1, file);
     TfrmGraph* opened = TfrmGraph::OpenChartFile(*main, file);
     EXPECT_EQ(opened->windowTitle(), file);
     EXPECT_EQ(opened->txtDataNo->text(), "10");
     EXPECT_EQ(opened->txtCursorA->text(), "70.0");
-    EXPECT_THROW(TfrmGraph::OpenChartFile(*main, dir.filePath("missing.ghf")), chartsetup::ChartFileError);
+    EXPECT_THROW(TfrmGraph::OpenChartFile(*main, dir.filePath("missing.ghf")), qm764::app::ChartFileError);
 }
 
 }  // namespace

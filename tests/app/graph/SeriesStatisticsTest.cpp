@@ -92,12 +92,44 @@ TEST(Statistics, StartValuesDifferBetweenSeriesAndCursorRange) {
     EXPECT_EQ(r.min, "-30000.0");
 }
 
-TEST(Statistics, AMeanThatIsNoNumberLeavesItsFieldEmpty) {
-    const Series broken({50.0f, std::numeric_limits<float>::quiet_NaN(), 60.0f});
-    EXPECT_EQ(seriesStatistics(broken.view(), British).avgAll, "");
-    EXPECT_EQ(rangeStatistics(broken.view(), 0, 2, British).avg, "");
-    EXPECT_EQ(rangeStatistics(broken.view(), 2, 2, British).avg, "60.0");
+// A mean that is no finite number reads as the maximum and the sampling rate do for theirs.
+struct NoNumberCase {
+    const char* name;
+    std::vector<float> levels;
+    const char* avg;
+    const char* max;
+    const char* min;
+};
 
+void PrintTo(const NoNumberCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MeanNoNumber : public ::testing::TestWithParam<NoNumberCase> {};
+
+constexpr float Inf = std::numeric_limits<float>::infinity();
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST_P(MeanNoNumber, ShowsTheOneDecimalTextAsTheOtherFields) {
+    const NoNumberCase& c = GetParam();
+    const Series series(c.levels);
+    const SeriesStatistics s = seriesStatistics(series.view(), British);
+    EXPECT_EQ(s.avgAll, c.avg);
+    EXPECT_EQ(s.max, c.max);
+    EXPECT_EQ(s.min, c.min);
+    const RangeStatistics r = rangeStatistics(series.view(), 0, int(c.levels.size()) - 1, British);
+    EXPECT_EQ(r.avg, c.avg);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MeanNoNumber,
+                         ::testing::Values(NoNumberCase{"NotANumber", {50, NaN, 60}, "NAN", "60.0", "50.0"},
+                                           NoNumberCase{"Infinite", {50, Inf, 60}, "INF", "INF", "50.0"},
+                                           NoNumberCase{
+                                               "MinusInfinite", {50, -Inf, 60}, "-INF", "60.0", "-INF"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// No points: no mean to show (nought by nought), the field stays empty.
+TEST(Statistics, AnEmptySeriesHasNoMean) {
     const SeriesStatistics empty = seriesStatistics(Series({}).view(), British);
     EXPECT_EQ(empty.dataNo, "0");
     EXPECT_EQ(empty.avgAll, "");

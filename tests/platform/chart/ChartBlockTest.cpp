@@ -5,7 +5,7 @@
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -33,10 +33,10 @@ void dress(PESGraph& c) {
     c.setSubsetLabels(0, "SPL");
     c.setSubsetLabels(1, "Leq");
     c.setSubsetColors(1, PEargb(255, 255, 0, 0));
-    c.setSubsetLineTypes(1, PELT_DASH);
+    c.setSubsetLineTypes(1, kLineDash);
     c.setVertLineAnnotation(1, 45000.5);
     c.setVertLineAnnotationText(1, "|t14:03:27:500  65.3dB");
-    c.setGraphAnnotationType(5, PEGAT_CROSS);
+    c.setGraphAnnotationType(5, kAnnotCross);
     c.setGraphAnnotationX(5, 45000.25);
     c.setGraphAnnotationY(5, 72.5);
     c.setGraphAnnotationText(2, "10:15:30\r65.3 dB");
@@ -56,9 +56,9 @@ TEST(ChartBlock, RoundTripKeepsSettingsDataAndAnnotations) {
     EXPECT_EQ(b.Subsets(), 2);
     EXPECT_EQ(b.XDataII(1, 3), 45000.0 + 3 / 86400.0);
     EXPECT_EQ(b.YData(0, 2), 9999.0f);
-    EXPECT_EQ(b.SubsetLineTypes(1), PELT_DASH);
+    EXPECT_EQ(b.SubsetLineTypes(1), kLineDash);
     EXPECT_EQ(b.VertLineAnnotationText(1), "|t14:03:27:500  65.3dB");
-    EXPECT_EQ(b.GraphAnnotationType(5), PEGAT_CROSS);
+    EXPECT_EQ(b.GraphAnnotationType(5), kAnnotCross);
     EXPECT_EQ(b.GraphAnnotationY(5), 72.5);
     EXPECT_EQ(b.GraphAnnotationColor(2), PEargb(255, 255, 255, 0));
 }
@@ -147,6 +147,74 @@ INSTANTIATE_TEST_SUITE_P(
                                    // label of subset 0 sits right after the subset count
                                    putU32(b, sectionAt(b, "SUBS") + 12, 0x7FFFFFFF);
                                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Blocks that are well formed but ask for more than a chart can show: taken up to the limits, refused
+// beyond them, and a refused block leaves the chart as it was.
+struct CapCase {
+    const char* name;
+    std::function<void(ChartState&)> grow;
+    bool taken;
+};
+
+void PrintTo(const CapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void labelledSubsets(ChartState& st, int n) {
+    st.data.subsets = n;
+    st.data.points = 1;
+    st.data.x.assign(std::size_t(n), 45000.0);
+    st.data.y.assign(std::size_t(n), 50.0f);
+    st.subsetStyles.assign(std::size_t(n), SubsetStyle{QStringLiteral("Leq"), 0, kLineThinSolid});
+}
+
+class ChartBlockCaps : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(ChartBlockCaps, TakesUpToTheLimitsAndRefusesBeyond) {
+    PESGraph a;
+    dress(a);
+    ChartState st = a.state();
+    GetParam().grow(st);
+    const QByteArray block = encodeChartState(st);
+    PESGraph b;
+    b.setMainTitle("kept");
+    const QByteArray before = PegrpStore(b);
+    EXPECT_EQ(PegrpLoad(b, block), GetParam().taken);
+    if (GetParam().taken)
+        EXPECT_EQ(PegrpStore(b), block);
+    else
+        EXPECT_EQ(PegrpStore(b), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChartBlockCaps,
+    ::testing::Values(
+        CapCase{"subsets_at_the_limit", [](ChartState& st) { labelledSubsets(st, kMaxSubsets); }, true},
+        CapCase{"three_thousand_labelled_subsets", [](ChartState& st) { labelledSubsets(st, 3000); }, false},
+        CapCase{"labels_beyond_the_subsets",
+                [](ChartState& st) { st.subsetStyles.resize(std::size_t(kMaxSubsets) + 1); }, false},
+        CapCase{"title_at_the_limit",
+                [](ChartState& st) { st.settings.mainTitle = QString(kMaxTextLength, QChar(0x20AC)); }, true},
+        CapCase{"four_megabyte_title",
+                [](ChartState& st) { st.settings.mainTitle = QString(4'000'000, QChar('x')); }, false},
+        CapCase{"axis_label_one_beyond",
+                [](ChartState& st) { st.settings.yAxisLabel = QString(kMaxTextLength + 1, QChar('x')); },
+                false},
+        CapCase{"annotation_text_at_the_limit",
+                [](ChartState& st) { st.graphAnnotations[2].text = QString(kMaxLabelLength, QChar('x')); },
+                true},
+        CapCase{"cursor_text_one_beyond",
+                [](ChartState& st) { st.vertLines[1].text = QString(kMaxLabelLength + 1, QChar('x')); },
+                false},
+        CapCase{"annotations_at_the_limit",
+                [](ChartState& st) { st.graphAnnotations.resize(kMaxGraphAnnotations); }, true},
+        CapCase{"hundred_thousand_annotations", [](ChartState& st) { st.graphAnnotations.resize(100'000); },
+                false},
+        CapCase{"vertical_lines_at_the_limit", [](ChartState& st) { st.vertLines.resize(kMaxVertLines); },
+                true},
+        CapCase{"hundred_thousand_vertical_lines", [](ChartState& st) { st.vertLines.resize(100'000); },
+                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ChartBlock, EmptyChartRoundTrips) {

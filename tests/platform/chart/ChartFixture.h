@@ -11,12 +11,12 @@ protected:
     void SetUp() override {
         chart.resize(400, 300);
         chart.show();
-        chart.setGridStyle(pe::sgNoGrid);
+        chart.setGridStyle(qm764::chart::sgNoGrid);
         chart.setShowLegend(false);
-        chart.setGraphBackColor(pe::PEargb(255, 255, 255, 255));
-        chart.setSubsetColors(0, pe::PEargb(255, 0, 0, 0));
-        chart.setManualScaleControlX(pe::sgManualMinAndMax);
-        chart.setManualScaleControlY(pe::sgManualMinAndMax);
+        chart.setGraphBackColor(qm764::chart::PEargb(255, 255, 255, 255));
+        chart.setSubsetColors(0, qm764::chart::PEargb(255, 0, 0, 0));
+        chart.setManualScaleControlX(qm764::chart::sgManualMinAndMax);
+        chart.setManualScaleControlY(qm764::chart::sgManualMinAndMax);
         chart.setManualMinX(0.0);
         chart.setManualMaxX(10.0);
         chart.setManualMinY(0.0);
@@ -24,8 +24,8 @@ protected:
     }
 
     void redraw() {
-        chart.setPEactions(pe::sgResetImage);
-        chart.setPEactions(pe::sgInvalidateImage);
+        chart.setPEactions(qm764::chart::sgResetImage);
+        chart.setPEactions(qm764::chart::sgInvalidateImage);
     }
 
     QPoint pixelOf(double x, double y) const {

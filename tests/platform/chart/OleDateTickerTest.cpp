@@ -4,7 +4,7 @@
 
 #include "platform/chart/OleDateTicker.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 

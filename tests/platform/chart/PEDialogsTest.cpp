@@ -11,7 +11,7 @@
 #include "platform/chart/PECustomizeDialog.h"
 #include "platform/chart/PEEntryPoints.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
 TEST_F(Dialogs, AcceptedCustomizationAppliesAndSetsDialogResult) {
     int dialogResultSeen = -1;
     QObject::connect(&chart, &PESGraph::OnCustomizeDlg,
-                     [&] { dialogResultSeen = PegrpGetInt(chart, PEP_nDIALOGRESULT); });
+                     [&] { dialogResultSeen = PegrpGetInt(chart, kPropDialogResult); });
     PESGraph::setDialogRunner([](QDialog& d) {
         auto& dlg = dynamic_cast<PECustomizeDialog&>(d);
         dlg.mainTitle->setText("Night");

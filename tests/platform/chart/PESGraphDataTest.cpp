@@ -4,7 +4,7 @@
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST(PESGraphData, ReadsOutsideTheLayoutGiveZero) {
     EXPECT_EQ(c.XDataII(0, 2), 0.0);
     EXPECT_EQ(c.YData(-1, 0), 0.0f);
     EXPECT_EQ(c.SubsetLabels(5), QString());
-    EXPECT_EQ(c.GraphAnnotationType(-3), PEGAT_NOSYMBOL);
+    EXPECT_EQ(c.GraphAnnotationType(-3), kAnnotNoSymbol);
 }
 
 TEST(PESGraphData, BulkWritesFillInArrayOrderAndStopAtTheLayout) {
@@ -71,28 +71,58 @@ TEST(PESGraphData, BulkWritesFillInArrayOrderAndStopAtTheLayout) {
     c.setPoints(2);
     const double xs[] = {1, 2, 3, 4, 5};
     const float ys[] = {10, 20, 30};
-    EXPECT_TRUE(PegrpSetData(c, PEP_faXDATAII, xs, 5));
-    EXPECT_TRUE(PegrpSetData(c, PEP_faYDATA, ys, 3));
+    EXPECT_TRUE(PegrpSetData(c, kPropXDataII, xs, 5));
+    EXPECT_TRUE(PegrpSetData(c, kPropYData, ys, 3));
     EXPECT_FALSE(PegrpSetData(c, 1234, xs, 5));
     EXPECT_EQ(c.XDataII(1, 1), 4.0);
     EXPECT_EQ(c.YData(1, 0), 30.0f);
     EXPECT_EQ(c.YData(1, 1), 0.0f);
     double backX[4] = {};
     float backY[4] = {};
-    ASSERT_TRUE(PegrpGetData(c, PEP_faXDATAII, backX));
-    ASSERT_TRUE(PegrpGetData(c, PEP_faYDATA, backY));
+    ASSERT_TRUE(PegrpGetData(c, kPropXDataII, backX));
+    ASSERT_TRUE(PegrpGetData(c, kPropYData, backY));
     EXPECT_EQ(backX[3], 4.0);
     EXPECT_EQ(backY[2], 30.0f);
 }
 
-TEST(PESGraphData, IndexedLookGrowsOnWriteAndRefusesAbsurdIndexes) {
+TEST(PESGraphData, IndexedLookGrowsOnWriteAndRefusesIndexesBeyondTheLimits) {
     PESGraph c;
     c.setSubsetLabels(1, "Leq");
     c.setGraphAnnotationText(7, "x");
-    c.setGraphAnnotationX(kMaxSlots + 5, 1.0);
+    c.setGraphAnnotationX(kMaxGraphAnnotations, 1.0);
+    c.setVertLineAnnotation(kMaxVertLines, 1.0);
+    c.setSubsetLabels(kMaxSubsets, "beyond");
     EXPECT_EQ(c.SubsetLabels(1), "Leq");
     EXPECT_EQ(c.state().graphAnnotations.size(), 8u);
-    EXPECT_EQ(c.GraphAnnotationX(kMaxSlots + 5), 0.0);
+    EXPECT_TRUE(c.state().vertLines.empty());
+    EXPECT_EQ(c.state().subsetStyles.size(), 2u);
+    c.setGraphAnnotationX(kMaxGraphAnnotations - 1, 1.0);
+    EXPECT_EQ(c.GraphAnnotationX(kMaxGraphAnnotations - 1), 1.0);
+}
+
+// A chart holds no text longer than a state block carries, so whatever it stores loads back.
+TEST(PESGraphData, TextsAreHeldToWhatABlockCarries) {
+    PESGraph c;
+    const QString longText(100000, QChar('x'));
+    c.setMainTitle(longText);
+    ChartSettings s = c.state().settings;
+    s.xAxisLabel = longText;
+    c.setSettings(s);
+    c.setSubsetLabels(0, longText);
+    c.setVertLineAnnotationText(0, longText);
+    c.setGraphAnnotationText(2, longText);
+    EXPECT_EQ(c.MainTitle().size(), kMaxTextLength);
+    EXPECT_EQ(c.XAxisLabel().size(), kMaxTextLength);
+    EXPECT_EQ(c.SubsetLabels(0).size(), kMaxLabelLength);
+    EXPECT_EQ(c.VertLineAnnotationText(0).size(), kMaxLabelLength);
+    EXPECT_EQ(c.GraphAnnotationText(2).size(), kMaxLabelLength);
+    PESGraph b;
+    EXPECT_TRUE(PegrpLoad(b, PegrpStore(c)));
+
+    // A cut through a character written as a surrogate pair takes the whole character.
+    const QString clef = QString::fromUcs4(U"\U0001D11E");
+    c.setMainTitle(QString(kMaxTextLength - 1, QChar('x')) + clef);
+    EXPECT_EQ(c.MainTitle(), QString(kMaxTextLength - 1, QChar('x')));
 }
 
 TEST(PESGraphData, ArgbPacksAlphaBlueGreenRed) {
@@ -103,7 +133,7 @@ TEST(PESGraphData, ArgbPacksAlphaBlueGreenRed) {
 
 TEST(PESGraphData, DialogResultAndUnknownIdsThroughEntryPoints) {
     PESGraph c;
-    EXPECT_EQ(PegrpGetInt(c, PEP_nDIALOGRESULT), 0);
+    EXPECT_EQ(PegrpGetInt(c, kPropDialogResult), 0);
     int buf[4] = {-1, -1, -1, -1};
     EXPECT_FALSE(PegrpGetData(c, 42, buf));
     EXPECT_EQ(buf[0], -1);

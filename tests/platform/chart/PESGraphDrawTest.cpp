@@ -4,7 +4,7 @@
 #include "ChartFixture.h"
 #include "platform/chart/PEEntryPoints.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConvertPoint,
 TEST_F(Draw, PlotRectCornersAreTheAxisEnds) {
     redraw();
     int r[4] = {};
-    ASSERT_TRUE(PegrpGetData(chart, PEP_rectGRAPH, r));
+    ASSERT_TRUE(PegrpGetData(chart, kPropPlotRect, r));
     int axis = 0;
     double x = 0, y = 0;
     PegrpConvertPoint(chart, &axis, &r[0], &r[3], &x, &y, 0, 0, 0);
@@ -121,6 +121,23 @@ TEST_F(Draw, XMinMaxRangeFollowsSettingsAndReversedYIsAccepted) {
     EXPECT_DOUBLE_EQ(chart.plot()->xAxis->range().upper, 6.0);
 }
 
+// A point whose time is no finite number is not drawn and does not stretch an automatic axis.
+class NonFiniteX : public ChartFixture, public ::testing::WithParamInterface<double> {};
+
+TEST_P(NonFiniteX, IsLeftOutOfTheAutomaticRange) {
+    chart.setManualScaleControlX(sgNoManualScale);
+    setSeries({{2, 50}, {GetParam(), 55}, {6, 60}});
+    redraw();
+    EXPECT_DOUBLE_EQ(chart.plot()->xAxis->range().lower, 2.0);
+    EXPECT_DOUBLE_EQ(chart.plot()->xAxis->range().upper, 6.0);
+    EXPECT_FALSE(chart.drawsInIndexOrder(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NonFiniteX,
+                         ::testing::Values(std::numeric_limits<double>::infinity(),
+                                           -std::numeric_limits<double>::infinity(),
+                                           std::numeric_limits<double>::quiet_NaN()));
+
 TEST_F(Draw, DateTimeAxisLabelsShowSecondsAndMilliseconds) {
     chart.setDateTimeMode(sgVBDateTime);
     chart.setDateTimeShowSeconds(true);
@@ -138,7 +155,7 @@ TEST_F(Draw, DateTimeAxisLabelsShowSecondsAndMilliseconds) {
 }
 
 TEST_F(Draw, AnnotationsAreDrawnOnlyWhenShown) {
-    chart.setGraphAnnotationType(5, PEGAT_CROSS);
+    chart.setGraphAnnotationType(5, kAnnotCross);
     chart.setGraphAnnotationX(5, 5.0);
     chart.setGraphAnnotationY(5, 50.0);
     chart.setVertLineAnnotation(0, 2.0);
@@ -228,6 +245,85 @@ TEST_F(Draw, MonochromeDrawsEverySubsetBlack) {
     chart.setViewingStyle(sgMonochrome);
     redraw();
     EXPECT_EQ(pixelAt(pixelOf(5, 50)), QColor(Qt::black));
+}
+
+}  // namespace
+
+namespace {
+
+// Taking plottables out of a filled legend one by one lays the legend out again each time, which
+// made closing a chart with thousands of labelled subsets take minutes. Every road that removes
+// subsets empties the legend first: each plottable finds it empty as it goes.
+struct RemovalCase {
+    const char* name;
+    std::function<void(std::unique_ptr<PESGraph>&)> remove;
+    int removed;
+};
+
+void PrintTo(const RemovalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LegendOnRemoval : public ::testing::TestWithParam<RemovalCase> {};
+
+TEST_P(LegendOnRemoval, IsEmptyBeforeTheFirstSubsetGoes) {
+    auto chart = std::make_unique<PESGraph>();
+    chart->resize(400, 300);
+    chart->show();
+    chart->setSubsets(kMaxSubsets);
+    chart->setPoints(2);
+    for (int s = 0; s < kMaxSubsets; ++s) {
+        chart->setXDataII(s, 1, 1.0);
+        chart->setSubsetLabels(s, QString("S%1").arg(s));
+    }
+    chart->setPEactions(sgResetImage);
+    QCustomPlot* plot = chart->plot();
+    ASSERT_EQ(plot->legend->itemCount(), kMaxSubsets);
+
+    std::vector<int> legendAtRemoval;
+    for (int i = 0; i < plot->plottableCount(); ++i)
+        QObject::connect(plot->plottable(i), &QObject::destroyed,
+                         [&] { legendAtRemoval.push_back(plot->legend->itemCount()); });
+    GetParam().remove(chart);
+    EXPECT_EQ(legendAtRemoval, std::vector<int>(std::size_t(GetParam().removed), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, LegendOnRemoval,
+    ::testing::Values(RemovalCase{"reinit", [](auto& c) { c->setPEactions(sgReinitAndReset); }, kMaxSubsets},
+                      RemovalCase{"fewer_subsets",
+                                  [](auto& c) {
+                                      c->setSubsets(1);
+                                      c->setPEactions(sgResetImage);
+                                  },
+                                  kMaxSubsets - 1},
+                      // Points out of time order are drawn by another kind of plottable.
+                      RemovalCase{"plottables_replaced",
+                                  [](auto& c) {
+                                      for (int s = 0; s < kMaxSubsets; ++s) c->setXDataII(s, 0, 2.0);
+                                      c->setPEactions(sgResetImage);
+                                  },
+                                  kMaxSubsets},
+                      RemovalCase{"chart_closed", [](auto& c) { c.reset(); }, kMaxSubsets}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Legend, FollowsTheLabelsInSubsetOrderAfterRemovals) {
+    PESGraph chart;
+    chart.setSubsets(3);
+    chart.setPoints(1);
+    for (int s = 0; s < 3; ++s) chart.setSubsetLabels(s, QString("S%1").arg(s));
+    chart.setPEactions(sgResetImage);
+    chart.setSubsetLabels(0, "");
+    chart.setPEactions(sgResetImage);
+    chart.setSubsetLabels(0, "S0");
+    chart.setPEactions(sgResetImage);
+    QCPLegend* legend = chart.plot()->legend;
+    ASSERT_EQ(legend->itemCount(), 3);
+    for (int s = 0; s < 3; ++s) {
+        auto* item = qobject_cast<QCPPlottableLegendItem*>(legend->item(s));
+        ASSERT_TRUE(item);
+        EXPECT_EQ(item->plottable()->name().toStdString(), "S" + std::to_string(s));
+    }
 }
 
 }  // namespace

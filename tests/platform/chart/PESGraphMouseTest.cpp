@@ -6,7 +6,7 @@
 #include "ChartFixture.h"
 #include "platform/chart/PEEntryPoints.h"
 
-using namespace pe;
+using namespace qm764::chart;
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
         setSeries({{0, 20}, {5, 60}, {10, 20}});
         chart.setShowGraphAnnotations(true);
         chart.setShowVertLineAnnotations(true);
-        chart.setGraphAnnotationType(5, PEGAT_CROSS);
+        chart.setGraphAnnotationType(5, kAnnotCross);
         chart.setGraphAnnotationX(5, 2.0);
         chart.setGraphAnnotationY(5, 80.0);
         chart.setVertLineAnnotation(0, 8.0);
@@ -80,7 +80,7 @@ TEST_F(Mouse, LastMousePointFollowsTheMouse) {
     QCoreApplication::sendEvent(chart.plot(), &move);
     EXPECT_GE(moves.count(), 1);
     int xy[2] = {};
-    ASSERT_TRUE(PegrpGetData(chart, PEP_ptLASTMOUSEMOVE, xy));
+    ASSERT_TRUE(PegrpGetData(chart, kPropLastMousePoint, xy));
     EXPECT_EQ(QPoint(xy[0], xy[1]), p);
 }
 

@@ -15,10 +15,10 @@
 #include "app/Artwork.h"
 #include "app/ChildHost.h"
 #include "app/ProgramState.h"
-#include "meter/MeterState.h"
-#include "meter/StatusView.h"
 #include "app/UAbout.h"
 #include "app/UPanel.h"
+#include "meter/MeterState.h"
+#include "meter/StatusView.h"
 
 class QAction;
 class QLineEdit;

@@ -5,11 +5,11 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "meter/MeterTransactions.h"
-#include "meter/Supervision.h"
-#include "app/graph/UGraph.h"
 #include "app/UMain.h"
 #include "app/UPanel.h"
+#include "app/graph/UGraph.h"
+#include "meter/MeterTransactions.h"
+#include "meter/Supervision.h"
 
 using namespace qm764;
 using meter::MaxMinAction;
@@ -31,7 +31,8 @@ void TfrmMain::StopPolling() {
 }
 
 void TfrmMain::MainTimerTimer() {
-    const meter::TickResult result = meter::mainTimerTick(Meter, *transactions_, State.PanelWindow != nullptr);
+    const meter::TickResult result =
+        meter::mainTimerTick(Meter, *transactions_, State.PanelWindow != nullptr);
     if (result.transition == meter::Transition::Connected) ConnectMeter();
     if (result.transition == meter::Transition::Disconnected) DisconnectMeter();
     if (result.view) UpdatePanel(*result.view);

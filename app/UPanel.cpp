@@ -8,12 +8,12 @@
 #include <QPushButton>
 
 #include "app/Artwork.h"
+#include "app/ChildHost.h"
 #include "app/ClickLabel.h"
 #include "app/LayoutFont.h"
 #include "app/Messages.h"
-#include "platform/protocol/MeterProtocol.h"
-#include "app/ChildHost.h"
 #include "app/ProgramState.h"
+#include "platform/protocol/MeterProtocol.h"
 
 using namespace qm764::app;
 namespace protocol = qm764::protocol;

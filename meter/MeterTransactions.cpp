@@ -58,7 +58,8 @@ bool MeterTransactions::PollStatus() {
         ok = link_.VdlnkRead(protocol::kReplySize, state_.MeterReply.data()) == 0;
         // A reply to another poll, or none at all, leaves the meter mid-answer: tell it to drop it.
         // The frame still carries the sequence in parameter 4.
-        if (state_.MeterReply[protocol::status::kSequence] != state_.PollSequence) writeCommand(protocol::cmdAbort);
+        if (state_.MeterReply[protocol::status::kSequence] != state_.PollSequence)
+            writeCommand(protocol::cmdAbort);
     }
     link_.VdlnkClose();
     return ok;

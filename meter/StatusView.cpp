@@ -26,7 +26,8 @@ MaxMinAction maxMinAction(bool hold, std::uint8_t code) {
 
 ClockView clockView(const protocol::TMeterReply& reply) {
     ClockView clock{false, 0, {}};
-    const std::uint8_t hms[] = {reply[protocol::status::kHour], reply[protocol::status::kMinute], reply[protocol::status::kSecond]};
+    const std::uint8_t hms[] = {reply[protocol::status::kHour], reply[protocol::status::kMinute],
+                                reply[protocol::status::kSecond]};
     for (std::uint8_t b : hms)
         if (b == protocol::status::kClockSkip) {
             clock.skip = true;
@@ -83,7 +84,7 @@ TStatusView decodeStatus(const protocol::TMeterReply& reply, std::uint8_t lastCl
     // While MAX or MIN is held the meter shows the held value, not the live one.
     view.level = hold && code == protocol::kHoldMax   ? word(reply, protocol::status::kMaxLevel)
                  : hold && code == protocol::kHoldMin ? word(reply, protocol::status::kMinLevel)
-                                        : word(reply, protocol::status::kLevel);
+                                                      : word(reply, protocol::status::kLevel);
     view.digits = levelDigits(view.level);
     view.maxMin = maxMinAction(hold, code);
     view.range = rangeView(reply[protocol::status::kRange], view.level);

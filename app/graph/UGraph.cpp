@@ -1,6 +1,6 @@
 // The graph window's layout.
-#include "app/ProgramState.h"
 #include "app/graph/UGraph.h"
+#include "app/ProgramState.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,8 +21,8 @@
 #include <QVBoxLayout>
 
 #include "app/Artwork.h"
-#include "platform/chart/PESGraph.h"
 #include "controls/Slider2.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace qm764;
 

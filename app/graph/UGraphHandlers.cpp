@@ -14,12 +14,12 @@
 #include <QToolButton>
 
 #include "app/Artwork.h"
-#include "app/chartsetup/ChartSetup.h"
 #include "app/Messages.h"
-#include "platform/chart/PESGraph.h"
-#include "app/graph/SamplingRateItems.h"
 #include "app/ProgramState.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "app/graph/SamplingRateItems.h"
 #include "app/graph/UGraph.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace qm764;
 using namespace qm764::chart;

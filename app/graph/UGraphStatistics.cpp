@@ -7,11 +7,11 @@
 #include <QLayout>
 #include <QLineEdit>
 
-#include "app/chartsetup/ChartSetup.h"
-#include "platform/chart/PESGraph.h"
-#include "controls/Slider2.h"
 #include "app/ProgramState.h"
+#include "app/chartsetup/ChartSetup.h"
 #include "app/graph/UGraph.h"
+#include "controls/Slider2.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace qm764;
 using namespace qm764::graph;
@@ -63,8 +63,8 @@ void TfrmGraph::UpdateGraphStatistics() {
 void TfrmGraph::Slider1ValueChange1() {
     state_.Graph.CursorAIndex = Slider1->Value1();
     state_.Graph.CursorBIndex = Slider1->Value2();
-    const std::optional<CursorUpdate> update =
-        cursorUpdate(Series(), state_.Graph.CursorAIndex, state_.Graph.CursorBIndex, Slider1->Maximum(), QLocale());
+    const std::optional<CursorUpdate> update = cursorUpdate(
+        Series(), state_.Graph.CursorAIndex, state_.Graph.CursorBIndex, Slider1->Maximum(), QLocale());
     if (!update) return;  // a one-point range: the fields keep their texts
 
     txtCursorA->setText(update->a.level);

@@ -9,12 +9,12 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "app/chartsetup/ChartSetup.h"
 #include "app/NoLink.h"
-#include "platform/chart/PESGraph.h"
-#include "controls/Slider2.h"
 #include "app/UMain.h"
+#include "app/chartsetup/ChartSetup.h"
 #include "app/graph/UGraph.h"
+#include "controls/Slider2.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace qm764;
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/simmeter/LoggerMemory.h"
 #include "meter/MemoryImage.h"
+#include "platform/simmeter/LoggerMemory.h"
 
 namespace {
 
@@ -91,5 +91,3 @@ void BM_ListRows(benchmark::State& state) {
 BENCHMARK(BM_ListRows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-

@@ -5,10 +5,10 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "app/ClickLabel.h"
 #include "MainFixture.h"
-#include "platform/vdlnk/SimLink.h"
+#include "app/ClickLabel.h"
 #include "platform/simmeter/SimulatedMeter.h"
+#include "platform/vdlnk/SimLink.h"
 
 using namespace qm764::app::testing;
 
@@ -114,8 +114,8 @@ TEST_F(PanelDisplay, FourDigitLevelAndWideRange) {
     main->MainTimerTimer();
     const int digits[4] = {1, 2, 3, 4};
     for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_TRUE(
-            samePicture(main->State.PanelWindow->MainD[i]->pixmap(), main->LcdBitmaps[std::size_t(digits[i])]));
+        EXPECT_TRUE(samePicture(main->State.PanelWindow->MainD[i]->pixmap(),
+                                main->LcdBitmaps[std::size_t(digits[i])]));
     EXPECT_EQ(main->State.PanelWindow->imgColorBar->width(), 3 * (1234 - 300) / 20 + 4);
     EXPECT_EQ(main->State.PanelWindow->lblRangeHigh->text(), "130");
 }

@@ -15,9 +15,9 @@
 
 #include "FakeLink.h"
 #include "app/Messages.h"
+#include "app/UMain.h"
 #include "platform/protocol/MeterProtocol.h"
 #include "platform/win/Settings.h"
-#include "app/UMain.h"
 
 namespace qm764::app::testing {
 

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "platform/simmeter/LoggerMemory.h"
-#include "platform/protocol/MeterProtocol.h"
-#include "platform/simmeter/SimulatedMeter.h"
 #include "meter/MemoryImage.h"
+#include "platform/protocol/MeterProtocol.h"
+#include "platform/simmeter/LoggerMemory.h"
+#include "platform/simmeter/SimulatedMeter.h"
 
 namespace qm764::meter {
 namespace {

@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <random>
 
+#include "app/NoLink.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/GraphTextForms.h"
-#include "app/NoLink.h"
-#include "platform/chart/PESGraph.h"
-#include "controls/Slider2.h"
 #include "app/graph/UGraph.h"
+#include "controls/Slider2.h"
+#include "platform/chart/PESGraph.h"
 #include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764;

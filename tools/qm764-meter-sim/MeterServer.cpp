@@ -130,7 +130,8 @@ void MeterServer::answer(const simmeter::SimResponse& response) {
     } else if (response.delivery == Delivery::Empty) {
         out.bytes = {0};
     } else {
-        const int size = response.delivery == Delivery::Short ? protocol::kReplySize - 1 : protocol::kReplySize;
+        const int size =
+            response.delivery == Delivery::Short ? protocol::kReplySize - 1 : protocol::kReplySize;
         out.bytes = vdlnk::tcp::frameMessage(response.reply->data(), size);
     }
     queue(std::move(out));

@@ -1,5 +1,5 @@
-#include "app/graph/GraphTextForms.h"
 #include "QtPrinters.h"
+#include "app/graph/GraphTextForms.h"
 
 #include <gtest/gtest.h>
 

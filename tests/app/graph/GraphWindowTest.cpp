@@ -18,14 +18,14 @@
 #include <QToolButton>
 #include <deque>
 
+#include "MainFixture.h"
 #include "app/Artwork.h"
 #include "app/chartsetup/ChartSetup.h"
-#include "app/graph/SeriesStatistics.h"
 #include "app/graph/GraphTextForms.h"
-#include "MainFixture.h"
-#include "platform/chart/PESGraph.h"
-#include "controls/Slider2.h"
+#include "app/graph/SeriesStatistics.h"
 #include "app/graph/UGraph.h"
+#include "controls/Slider2.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace qm764::app::testing;
 using qm764::app::TAnswer;

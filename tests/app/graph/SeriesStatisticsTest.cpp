@@ -1,5 +1,5 @@
-#include "app/graph/SeriesStatistics.h"
 #include "QtPrinters.h"
+#include "app/graph/SeriesStatistics.h"
 
 #include <gtest/gtest.h>
 

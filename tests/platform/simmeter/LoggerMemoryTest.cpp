@@ -5,7 +5,6 @@
 namespace qm764::simmeter {
 namespace {
 
-
 LoggedSet smallSet() {
     LoggedSet set;
     set.start = {0x26, 0x03, 0x14, 0x15, 0x09, 0x26};

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "MeterProcess.h"
+#include "TestSupport.h"
 #include "platform/vdlnk/TcpFraming.h"
 #include "platform/vdlnk/TcpLink.h"
-#include "TestSupport.h"
 
 namespace qm764::vdlnk {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/vdlnk/SimLink.h"
 #include "TestSupport.h"
+#include "platform/vdlnk/SimLink.h"
 
 namespace qm764::vdlnk {
 namespace {
@@ -27,7 +27,8 @@ protected:
     }
 
     test::ManualClock clock;
-    std::shared_ptr<simmeter::SimulatedMeter> meter = std::make_shared<simmeter::SimulatedMeter>(clock.function());
+    std::shared_ptr<simmeter::SimulatedMeter> meter =
+        std::make_shared<simmeter::SimulatedMeter>(clock.function());
     SimLink link{meter};
     Block reply{};
 };

@@ -110,8 +110,12 @@ qint64 MessagePump::now() const {
     return clock_ ? clock_() : elapsed_.elapsed();
 }
 
+bool MessagePump::due() const {
+    return now() - last_ >= kIntervalMs;
+}
+
 bool MessagePump::letThrough() {
-    if (now() - last_ < kIntervalMs) return false;
+    if (!due()) return false;
     letThroughNow();
     return true;
 }

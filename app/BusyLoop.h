@@ -66,6 +66,9 @@ public:
 
     // True when it handed messages over (a click on Cancel can only have been seen then).
     bool letThrough();
+    // True when letThrough would hand them over now: a loop brings its progress window up to date
+    // just before, since only then does the window get painted.
+    bool due() const;
     // Hands them over now, whatever the time.
     void letThroughNow();
 

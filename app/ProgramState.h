@@ -5,7 +5,10 @@
 
 #include <QPointer>
 
+#include <cstdint>
+
 #include "app/graph/GraphGlobals.h"
+#include "meter/DataSetStore.h"
 #include "platform/win/FloatPolicy.h"
 
 class TfrmAbout;
@@ -33,6 +36,12 @@ struct TProgramState {
 
     // Data logger
     bool DataLoggerUnsaved = false;
+    // A download is under way and lets messages through: the DataLogger window it fills must stay.
+    bool DataLoggerBusy = false;
+    // The last used byte of the memory image, as its header states it.
+    std::int32_t ImageEndAddress = 0;
+    // The data sets of the last image that stated any.
+    qm764::meter::DataSetStore DataSetStore;
 
     // Shared by all graph windows
     TGraphGlobals Graph;

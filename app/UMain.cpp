@@ -75,6 +75,9 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
 
     transactions_ =
         std::make_unique<meter::MeterTransactions>(Meter, env_.link ? *env_.link : vdlnk::currentLink());
+    logger_ = std::make_unique<meter::LoggerTransfer>(
+        *transactions_,
+        meter::MainTimerSwitch{[this] { MainTimer->stop(); }, [this] { MainTimer->start(); }});
     ClientWndProc();
     FormCreate();
 }
@@ -134,6 +137,8 @@ void TfrmMain::buildMenus() {
 
     connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
     connect(d1, &QAction::triggered, this, &TfrmMain::d1Click);
+    connect(LoadData1, &QAction::triggered, this, &TfrmMain::LoadData1Click);
+    connect(EraseMemory1, &QAction::triggered, this, &TfrmMain::EraseMemory1Click);
     connect(Setup1, &QAction::triggered, this, &TfrmMain::Setup1Click);
     connect(ControlPanel1, &QAction::triggered, this, &TfrmMain::ControlPanel1Click);
     connect(RealTimeGraph1, &QAction::triggered, this, &TfrmMain::RealTimeGraph1Click);
@@ -173,6 +178,7 @@ void TfrmMain::buildToolBar() {
     SpeedButton8 = button("SpeedButton8", "help", "Help");
     for (QToolButton* b : {btnOutputToGraph, btnRun, btnStop}) b->setEnabled(false);
     connect(SpeedButton8, &QToolButton::clicked, this, &TfrmMain::Contents1Click);
+    connect(btnDataLogger, &QToolButton::clicked, this, &TfrmMain::LoadData1Click);
 
     // Controls that stay hidden: a route to the service window, a spare panel and diagnostics.
     Button1 = new QPushButton("setup", Panel1);
@@ -277,6 +283,11 @@ bool TfrmMain::FormCloseQuery() {
 }
 
 void TfrmMain::closeEvent(QCloseEvent* event) {
+    // A download lets messages through and still needs every window it fills.
+    if (State.DataLoggerBusy) {
+        event->ignore();
+        return;
+    }
     for (QMdiSubWindow* frame : ClientArea->subWindowList()) {
         if (auto* child = dynamic_cast<TChildCloseQuery*>(frame->widget());
             child && !child->ChildCloseQuery()) {

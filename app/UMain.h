@@ -2,6 +2,7 @@
 // program-wide state and runs the meter's supervision from its main timer.
 #pragma once
 
+#include <QDateTime>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
@@ -11,12 +12,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/Artwork.h"
 #include "app/ChildHost.h"
 #include "app/ProgramState.h"
+#include "app/ScopedWindow.h"
 #include "app/UAbout.h"
 #include "app/UPanel.h"
+#include "app/UScope.h"
+#include "meter/LoggerTransfer.h"
 #include "meter/MeterState.h"
 #include "meter/StatusView.h"
 
@@ -38,6 +43,9 @@ class Link;
 }
 namespace qm764::meter {
 class MeterTransactions;
+}
+namespace qm764::app {
+class MessagePump;
 }
 
 // What the main window takes from its surroundings; every empty entry means the real thing.
@@ -96,6 +104,10 @@ public:
     TProgramState State;
     QString UserFolder;
     qm764::app::TLcdBitmaps LcdBitmaps;
+    // The logger memory while a download or a collection file is processed; empty otherwise.
+    std::vector<std::uint8_t> MemoryImage;
+    // The download's progress window while the blocks come in.
+    qm764::app::ScopedWindow<TfrmScope> frmScope;
 
     // The start-up splash, closed once this window has been shown.
     void setSplash(TfrmAbout* splash) { frmAbout_ = splash; }
@@ -119,6 +131,24 @@ public:
     void ConnectMeter();
     void DisconnectMeter();
 
+    // Data logger (UMainLogger.cpp)
+    void LoadData1Click();
+    // The transfer, the parse, the temporary image file and the first set drawn. Its code is a
+    // download result or, after a complete transfer, the parse result; a temporary folder that can be
+    // neither found nor made ends it early, with that folder in folderError.
+    qm764::meter::DownloadResult DownloadLogger();
+    int TransferMemory();
+    void ShowTransferProgress(int total);
+    int ParseMemoryImage();
+    void EraseMemory1Click();
+    int EraseMemory();
+    void ShowDataSet(int index);
+    void ChangeSetStart(int index);
+    // Makes the "DataLogger" window, or brings the one there is back to its normal state.
+    TfrmGraph* OpenDataLoggerGraph(double now);
+    // Where DataSetsTemp.tmp goes: the user folder's "temp", else the program's own data folder's.
+    QString DataSetsTempFolder() const;
+
     // Window commands
     void Exit1Click();
     void Tile1Click();
@@ -140,7 +170,7 @@ public:
     // What the child windows may ask of the main window.
     TProgramState& programState() override { return State; }
     QMdiArea* clientArea() const override { return ClientArea; }
-    bool sendKey(std::uint8_t code) override { return SendKey(code); }
+    bool sendKey(std::uint8_t code) override;
     void saveActiveChild() override;
     void nonTableActivated() override;
     void panelClosed(QWidget* panel) override;
@@ -163,9 +193,12 @@ private:
     void buildTimers();
     void fillWindowMenu();
     void setStatusText(const QString& connection);
+    qm764::meter::TransferProgress downloadProgress(qm764::app::MessagePump& pump);
+    QDateTime nowDateTime() const;
 
     TMainEnvironment env_;
     std::unique_ptr<qm764::meter::MeterTransactions> transactions_;
+    std::unique_ptr<qm764::meter::LoggerTransfer> logger_;
     QPointer<TfrmAbout> frmAbout_;
     bool shown_ = false;
 };

@@ -22,6 +22,13 @@ bool TfrmMain::SendKey(std::uint8_t code) {
     return transactions_->SendKey(code);
 }
 
+bool TfrmMain::sendKey(std::uint8_t code) {
+    // A key press opens the meter anew, which would cut a download off in the middle of its blocks;
+    // the meter is busy with the dump and the key goes nowhere.
+    if (State.DataLoggerBusy) return true;
+    return SendKey(code);
+}
+
 bool TfrmMain::PollStatus() {
     return transactions_->PollStatus();
 }

@@ -215,6 +215,7 @@ void TfrmGraph::buildDataSets() {
 
     Grid2 = new QTableWidget(1, 8, pnlDataSets);
     Grid2->setObjectName("Grid2");
+    Grid2->setAccessibleName("Data Sets");
     Grid2->setFont(big);
     Grid2->viewport()->setCursor(Qt::PointingHandCursor);
     Grid2->setSelectionBehavior(QAbstractItemView::SelectRows);

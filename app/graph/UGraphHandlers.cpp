@@ -97,6 +97,8 @@ void TfrmGraph::FormActivate() {
 bool TfrmGraph::FormCloseQuery() {
     bool canClose = true;
     const QString caption = windowTitle();
+    // A download still fills this window's list and chart once its blocks are in.
+    if (state_.DataLoggerBusy && caption == DataLoggerCaption) return false;
     // The data logger's mark goes when any graph window closes, so No leaves it to FormClose.
     if (state_.DataLoggerUnsaved && caption == DataLoggerCaption)
         canClose = askToSave(this, "Save DataLogger Data ?", state_.DataLoggerUnsaved, false, host_);

@@ -150,10 +150,13 @@ struct Pump : ::testing::Test {
 TEST_F(Pump, HandsMessagesOverOnlyOnceTheIntervalHasPassed) {
     post();
     clock = MessagePump::kIntervalMs - 1;
+    EXPECT_FALSE(pump.due());
     EXPECT_FALSE(pump.letThrough());
     EXPECT_EQ(delivered, 0);
     clock = MessagePump::kIntervalMs;
+    EXPECT_TRUE(pump.due());
     EXPECT_TRUE(pump.letThrough());
+    EXPECT_FALSE(pump.due());
     EXPECT_EQ(delivered, 1);
     // The interval counts from the last hand-over.
     post();

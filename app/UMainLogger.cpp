@@ -45,6 +45,13 @@ void fillDataSetList(QTableWidget& grid, const meter::DataSetStore& store) {
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             grid.setItem(int(r), int(c), new QTableWidgetItem(rows[r][c]));
+    // The columns keep their widths where the texts fit; a font wider than the one they were laid
+    // out for would otherwise cut dates and times short.
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        const int laidOut = grid.columnWidth(c);
+        grid.resizeColumnToContents(c);
+        if (grid.columnWidth(c) < laidOut) grid.setColumnWidth(c, laidOut);
+    }
     grid.setUpdatesEnabled(true);
     if (!rows.empty()) grid.selectRow(0);
 }

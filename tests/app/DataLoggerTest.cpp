@@ -322,6 +322,10 @@ TEST_F(DataLogger, ADownloadMakesTheWindowAndKeepsTheImage) {
               (std::array<QString, 8>{"1", "13/12/2026", "10:00:00", "00:02", "10", "dBA", "FAST", "30-90"}));
     EXPECT_EQ(row(*window->Grid2, 1),
               (std::array<QString, 8>{"2", "13/12/2026", "11:00:00", "00:01", "2", "dBC", "SLOW", "30-90"}));
+    // Dates and times are not cut short, whatever the font.
+    for (int c : {1, 2})
+        EXPECT_GT(window->Grid2->columnWidth(c),
+                  window->Grid2->fontMetrics().horizontalAdvance(window->Grid2->item(0, c)->text()));
     const auto selected = window->Grid2->selectedRanges();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front().topRow(), 0);

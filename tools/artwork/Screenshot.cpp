@@ -1,19 +1,24 @@
 // qm764-screenshot OUTPUT.png [--simulate | --link X] [--wait MS] [--about ABOUT.png] [--minimise-panel]
-// [--screen]: starts the main window like the program does, lets it run for a while (3 s by default)
-// and saves a picture of it for the README; --about also saves one of the About box. --minimise-panel
-// minimises the control panel first; --screen takes the picture from the screen, window manager's
-// frame included, instead of letting the window draw itself.
+// [--screen] [--datalogger]: starts the main window like the program does, lets it run for a while (3 s
+// by default) and saves a picture of it for the README; --about also saves one of the About box.
+// --minimise-panel minimises the control panel first; --screen takes the picture from the screen,
+// window manager's frame included, instead of letting the window draw itself. --datalogger then runs
+// Data Logger > Load Data and pictures the DataLogger window instead, with the meter's sets listed and
+// the first one drawn.
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QScreen>
 #include <QStringList>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "app/NoLink.h"
 #include "app/UMain.h"
+#include "app/graph/UGraph.h"
 #include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764;
@@ -34,11 +39,43 @@ int main(int argc, char** argv) {
 
     TMainEnvironment environment;
     environment.settingsFile = QDir::temp().filePath("qm764-screenshot.conf");  // leave the user's alone
+    QTemporaryDir documents;
+    if (args.contains("--datalogger")) {
+        // The download keeps its image under the documents folder: not the user's. Dates as in the
+        // graph window's picture.
+        environment.documentsFolder = [&documents] { return documents.path(); };
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
     TfrmMain window(environment);
     window.resize(900, 600);
     window.show();
     if (args.contains("--minimise-panel") && window.State.PanelWindow)
         window.State.PanelWindow->SpeedButton1Click();
+    if (args.contains("--datalogger")) {
+        window.resize(1100, 720);
+        QTimer::singleShot(wait, &app, [&] {
+            window.LoadData1Click();
+            TfrmGraph* logger = window.State.DataLoggerGraph;
+            if (!logger || logger->Grid2->rowCount() < 1) {
+                std::fprintf(stderr, "no data sets were downloaded\n");
+                QCoreApplication::exit(1);
+                return;
+            }
+            // Drawn and painted before the picture is taken.
+            QTimer::singleShot(500, &app, [&, logger] {
+                QWidget* frame = logger->frameWindow();
+                const QPoint at = frame->mapToGlobal(QPoint());
+                const QPixmap shot =
+                    args.contains("--screen")
+                        ? frame->screen()->grabWindow(0, at.x(), at.y(), frame->width(), frame->height())
+                        : frame->grab();
+                const bool saved = shot.save(args.at(1));
+                if (!saved) std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
+        });
+        return QApplication::exec();
+    }
     QTimer::singleShot(wait, &app, [&] {
         const QRect frame = window.frameGeometry();
         const QPixmap picture =

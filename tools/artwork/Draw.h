@@ -15,7 +15,7 @@ inline const QColor LcdGlass(0xB9, 0xC6, 0xA9);
 inline const QColor LcdInk(0x1C, 0x22, 0x18);
 
 // Panel coordinates are the window's; the body picture sits 3 pixels further left.
-inline constexpr int BodyOffsetX = 3;
+inline constexpr int kBodyOffsetX = 3;
 
 inline QFont font(int pixels, bool bold = true, const QString& family = "DejaVu Sans") {
     QFont f(family);

@@ -13,7 +13,7 @@ namespace {
 const QRectF Lcd(2, 10, 179, 242);  // the glass, panel coordinates
 
 QRectF toBody(QRectF r) {
-    return r.translated(BodyOffsetX, 0);
+    return r.translated(kBodyOffsetX, 0);
 }
 
 void drawCase(QPainter& p) {

@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QString>
 
-namespace artwork {
+namespace qm764::tools::artwork {
 
 // The LCD's glass and ink; the small display pictures are drawn on the same glass colour so their
 // JPEG edges vanish on the body picture.
@@ -55,4 +55,4 @@ void writeIcon(const QString& path, Draw draw, int size) {
     save(image, path);
 }
 
-}  // namespace artwork
+}  // namespace qm764::tools::artwork

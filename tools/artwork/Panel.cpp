@@ -6,7 +6,7 @@
 
 #include "Draw.h"
 
-namespace artwork {
+namespace qm764::tools::artwork {
 
 namespace {
 
@@ -217,4 +217,4 @@ void writePanelPictures(const QString& folder) {
     save(textPicture({32, 14}, "OVER", 10), folder + "/over.jpg");
 }
 
-}  // namespace artwork
+}  // namespace qm764::tools::artwork

@@ -305,6 +305,11 @@ QString TfrmMain::ProgramFolder() const {
                                         : win::userOrProgramFolder(QString(), env_.programFolder);
 }
 
+QString TfrmMain::programDataFolder() const {
+    return env_.programDataFolder.isEmpty() ? win::programDataFolder()
+                                            : win::userOrProgramFolder(QString(), env_.programDataFolder);
+}
+
 double TfrmMain::currentDateTime() const {
     return env_.now ? env_.now() : graph::currentDateTime();
 }

@@ -100,6 +100,7 @@ TEST(SplashUnderWindowManager, IsOnTheScreenWhenTheStartUpWorkBlocks) {
     env.settingsFile = dir.filePath("QM764.conf");
     env.documentsFolder = [&] { return dir.filePath("Documents"); };
     env.programFolder = dir.filePath("program");
+    env.programDataFolder = dir.filePath("data");
     env.openUrl = [](const QUrl&) {};
     env.quit = [] {};
     env.link = &link;

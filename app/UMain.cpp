@@ -158,6 +158,7 @@ void TfrmMain::buildToolBar() {
         b->setObjectName(name);
         b->setIcon(app::toolIcon(icon));
         b->setToolTip(hint);
+        b->setAccessibleName(hint);  // an icon alone says nothing to a screen reader
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         Panel1->addWidget(b);
@@ -179,6 +180,7 @@ void TfrmMain::buildToolBar() {
     Button1->setObjectName("Button1");
     Button2 = new QPushButton(Panel1);
     Button2->setObjectName("Button2");
+    Button2->setAccessibleName("Control Panel");  // captionless: it opens one more control panel
     MaskEdit1 = new QLineEdit(Panel1);
     MaskEdit1->setObjectName("MaskEdit1");
     Edit1 = new QLineEdit(Panel1);
@@ -303,6 +305,11 @@ void TfrmMain::FormClose() {
 QString TfrmMain::ProgramFolder() const {
     return env_.programFolder.isEmpty() ? win::programFolder()
                                         : win::userOrProgramFolder(QString(), env_.programFolder);
+}
+
+QString TfrmMain::programDataFolder() const {
+    return env_.programDataFolder.isEmpty() ? win::programDataFolder()
+                                            : win::userOrProgramFolder(QString(), env_.programDataFolder);
 }
 
 double TfrmMain::currentDateTime() const {

@@ -250,6 +250,8 @@ void TfrmGraph::buildToolBar() {
         a->setObjectName(name);
         a->setToolTip(hint);
         a->setCheckable(checkable);
+        // The bar shows the icon alone; its button speaks the hint.
+        if (QWidget* b = ToolBar1->widgetForAction(a)) b->setAccessibleName(hint);
         return a;
     };
     auto divider = [this](const char* name) {
@@ -260,6 +262,7 @@ void TfrmGraph::buildToolBar() {
     auto push = [this](const char* name, const QString& caption, int width, const QString& hint) {
         auto* b = new QPushButton(caption, ToolBar1);
         b->setObjectName(name);
+        b->setAccessibleName(caption);
         b->setFixedSize(width, 22);
         b->setToolTip(hint);
         b->setFocusPolicy(Qt::TabFocus);
@@ -277,6 +280,7 @@ void TfrmGraph::buildToolBar() {
     ToolButton9 = button("ToolButton9", "texttool", "Text", true);
     ToolButton13 = button("ToolButton13", "eraseannotation", QString(), false);
     ToolButton13->setText("Erase Annotation");
+    ToolBar1->widgetForAction(ToolButton13)->setAccessibleName(ToolButton13->text());
     ToolButton8 = divider("ToolButton8");
     ToolButton6 = button("ToolButton6", "color", "Color", true);
     ToolButton7 = button("ToolButton7", "monochrome", "Monochrome", true);

@@ -226,9 +226,10 @@ void TfrmGraph::PESGraph1CustomizeDlg() {
     if (PESGraph1->DialogResult() != 1) return;
     if (app::Confirm(this, "Do you want to save the changes ?", app::TButtons::YesNo) != app::TAnswer::Yes)
         return;
-    const QString file = app::templatePath(host_.programFolder());
+    const QString file = app::templatePath(host_.programDataFolder());
     const QString folder = QFileInfo(file).path() + '/';
-    if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
+    // The user's data folder itself may not exist yet on a fresh account.
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
         app::ShowError(this, "Cannot create " + QDir::toNativeSeparators(folder) + " directory.");
         return;
     }

@@ -84,6 +84,7 @@ int main(int argc, char** argv) {
     TMainEnvironment environment;
     environment.settingsFile = folder.filePath("qm764.conf");
     environment.programFolder = folder.path();
+    environment.programDataFolder = folder.path();
     environment.documentsFolder = [&] { return folder.path(); };
     environment.delay = [](unsigned) {};
     TfrmMain main(environment);

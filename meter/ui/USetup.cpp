@@ -115,16 +115,16 @@ TfrmSetup::TfrmSetup(TSetupHost host, QWidget* parent)
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setFont(setupFont(17, true));
     GroupBox2->setGeometry(40, 212, 690, 262);
-    txtVer = infoBox(GroupBox2, "txtVer", "FirmWare Version:", {16, 32}, 200, 220);
-    txtMeterTime = infoBox(GroupBox2, "txtMeterTime", "Meter Time:", {16, 68}, 200, 220);
-    label(GroupBox2, "MM/DD/YY   hh:mm:ss", {446, 71});
-    txtInt = infoBox(GroupBox2, "txtInt", "Recording Interval:", {16, 104}, 200, 220);
-    txtDataSets = infoBox(GroupBox2, "txtDataSets", "Data Sets In Memory:", {16, 140}, 200, 220);
-    txtMemoryAvailable = infoBox(GroupBox2, "txtMemoryAvailable", "Memory Available:", {16, 176}, 200, 220);
-    txtSN = infoBox(GroupBox2, "txtSN", "SN:", {16, 212}, 200, 220);
-    txt94dB = infoBox(GroupBox2, "txt94dB", "94dB cali:", {446, 104}, 100, 124);
-    txt70dB = infoBox(GroupBox2, "txt70dB", "70dB cali", {446, 140}, 100, 124);
-    Button4 = button(GroupBox2, "Button4", "Read  ", {446, 208, 224, 33});
+    txtVer = infoBox(GroupBox2, "txtVer", "FirmWare Version:", {16, 32}, 216, 210);
+    txtMeterTime = infoBox(GroupBox2, "txtMeterTime", "Meter Time:", {16, 68}, 216, 210);
+    label(GroupBox2, "MM/DD/YY   hh:mm:ss", {462, 71});
+    txtInt = infoBox(GroupBox2, "txtInt", "Recording Interval:", {16, 104}, 216, 210);
+    txtDataSets = infoBox(GroupBox2, "txtDataSets", "Data Sets In Memory:", {16, 140}, 216, 210);
+    txtMemoryAvailable = infoBox(GroupBox2, "txtMemoryAvailable", "Memory Available:", {16, 176}, 216, 210);
+    txtSN = infoBox(GroupBox2, "txtSN", "SN:", {16, 212}, 216, 210);
+    txt94dB = infoBox(GroupBox2, "txt94dB", "94dB cali:", {462, 104}, 100, 118);
+    txt70dB = infoBox(GroupBox2, "txt70dB", "70dB cali", {462, 140}, 100, 118);
+    Button4 = button(GroupBox2, "Button4", "Read  ", {462, 208, 208, 33});
 
     Button6 = button(this, "Button6", "Write EEProm", {40, 490, 180, 33});
     txtWAddress = edit(this, "txtWAddress", "Write EEProm address", {236, 494, 120, 25}, "0");

@@ -6,11 +6,13 @@
 #include <QPointer>
 
 #include "app/graph/GraphGlobals.h"
+#include "meter/ServiceCommands.h"
 #include "platform/win/FloatPolicy.h"
 
 class TfrmAbout;
 class TfrmGraph;
 class TfrmPanel;
+class TfrmSetup;
 
 struct TProgramState {
     // Windows that exist at most once; each clears its pointer when it closes.
@@ -18,6 +20,7 @@ struct TProgramState {
     QPointer<TfrmPanel> PanelWindow;
     QPointer<TfrmGraph> RealTimeGraph;
     QPointer<TfrmGraph> DataLoggerGraph;
+    QPointer<TfrmSetup> frmSetup;
 
     // Control panel
     bool MaxMinTimerBusy = false;
@@ -33,6 +36,9 @@ struct TProgramState {
 
     // Data logger
     bool DataLoggerUnsaved = false;
+
+    // The service window's buffers: each of its commands leaves bytes for the next, window or none.
+    qm764::meter::SetupState Setup;
 
     // Shared by all graph windows
     TGraphGlobals Graph;

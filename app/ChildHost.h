@@ -26,8 +26,10 @@ public:
     virtual QMdiArea* clientArea() const = 0;
     // Now as a chart time, from the main window's clock.
     virtual double currentDateTime() const = 0;
-    // Where the help page and the chart template lie, ending in '/'.
+    // Where the help page lies, ending in '/'.
     virtual QString programFolder() const = 0;
+    // Where the chart template is kept (written), ending in '/'.
+    virtual QString programDataFolder() const = 0;
     // One key transaction; false when the meter could not be opened.
     virtual bool sendKey(std::uint8_t code) = 0;
     // File > Save, for the active child window.

@@ -9,11 +9,13 @@
 
 #include "app/graph/GraphGlobals.h"
 #include "meter/DataSetStore.h"
+#include "meter/ServiceCommands.h"
 #include "platform/win/FloatPolicy.h"
 
 class TfrmAbout;
 class TfrmGraph;
 class TfrmPanel;
+class TfrmSetup;
 
 struct TProgramState {
     // Windows that exist at most once; each clears its pointer when it closes.
@@ -21,6 +23,7 @@ struct TProgramState {
     QPointer<TfrmPanel> PanelWindow;
     QPointer<TfrmGraph> RealTimeGraph;
     QPointer<TfrmGraph> DataLoggerGraph;
+    QPointer<TfrmSetup> frmSetup;
 
     // Control panel
     bool MaxMinTimerBusy = false;
@@ -42,6 +45,9 @@ struct TProgramState {
     std::int32_t ImageEndAddress = 0;
     // The data sets of the last image that stated any.
     qm764::meter::DataSetStore DataSetStore;
+
+    // The service window's buffers: each of its commands leaves bytes for the next, window or none.
+    qm764::meter::SetupState Setup;
 
     // Shared by all graph windows
     TGraphGlobals Graph;

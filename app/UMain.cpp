@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/Messages.h"
 #include "app/PanelFrame.h"
 #include "app/Tiling.h"
 #include "app/UAbout.h"
@@ -26,6 +27,7 @@
 #include "app/graph/GraphTextForms.h"
 #include "app/graph/UGraph.h"
 #include "meter/MeterTransactions.h"
+#include "meter/ui/USetup.h"
 #include "platform/vdlnk/Vdlnk.h"
 #include "platform/win/Settings.h"
 #include "platform/win/UserFolder.h"
@@ -163,6 +165,7 @@ void TfrmMain::buildToolBar() {
         b->setObjectName(name);
         b->setIcon(app::toolIcon(icon));
         b->setToolTip(hint);
+        b->setAccessibleName(hint);  // an icon alone says nothing to a screen reader
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         Panel1->addWidget(b);
@@ -185,6 +188,7 @@ void TfrmMain::buildToolBar() {
     Button1->setObjectName("Button1");
     Button2 = new QPushButton(Panel1);
     Button2->setObjectName("Button2");
+    Button2->setAccessibleName("Control Panel");  // captionless: it opens one more control panel
     MaskEdit1 = new QLineEdit(Panel1);
     MaskEdit1->setObjectName("MaskEdit1");
     Edit1 = new QLineEdit(Panel1);
@@ -316,6 +320,11 @@ QString TfrmMain::ProgramFolder() const {
                                         : win::userOrProgramFolder(QString(), env_.programFolder);
 }
 
+QString TfrmMain::programDataFolder() const {
+    return env_.programDataFolder.isEmpty() ? win::programDataFolder()
+                                            : win::userOrProgramFolder(QString(), env_.programDataFolder);
+}
+
 double TfrmMain::currentDateTime() const {
     return env_.now ? env_.now() : graph::currentDateTime();
 }
@@ -443,7 +452,32 @@ void TfrmMain::RealTimeGraph1Click() {
     RealTimeGraph1->setChecked(!State.RealTimeGraph.isNull());
 }
 
-void TfrmMain::Setup1Click() {}
+void TfrmMain::Setup1Click() {
+    // The service window exists once; asked again, it comes back to its normal state.
+    if (QMdiSubWindow* frame = frameOf(State.frmSetup)) {
+        frame->showNormal();
+        return;
+    }
+    TSetupHost host;
+    host.transactions = transactions_.get();
+    host.state = &State.Setup;
+    host.mainTimer = {[this] { MainTimer->stop(); }, [this] { MainTimer->start(); }};
+    host.now = [this]() -> QDateTime {
+        const auto t = graph::decodeDateTime(currentDateTime());
+        return t ? QDateTime(t->date, t->time) : QDateTime::currentDateTime();
+    };
+    host.showMessage = [this](const QString& text) { app::ShowMessage(this, text); };
+    host.closed = [this] { State.frmSetup = nullptr; };
+    auto* setup = new TfrmSetup(std::move(host));
+    QMdiSubWindow* frame = ClientArea->addSubWindow(setup);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setWindowIcon(app::programIcon());
+    frame->adjustSize();
+    frame->move(std::max(0, (ClientArea->width() - frame->width()) / 2),
+                std::max(0, (ClientArea->height() - frame->height()) / 2));
+    frame->show();
+    State.frmSetup = setup;
+}
 
 void TfrmMain::Button1Click() {
     Setup1Click();

@@ -53,7 +53,8 @@ class MessagePump;
 struct TMainEnvironment {
     QString settingsFile;                      // the settings store (INI file)
     std::function<QString()> documentsFolder;  // the user's documents folder, empty when none
-    QString programFolder;                     // where the help page and the chart template lie
+    QString programFolder;                     // where the help page lies (read only)
+    QString programDataFolder;                 // where the chart template and the LEQ log are written
     std::function<void(unsigned ms)> delay;    // blocks the thread for that long
     std::function<void(const QUrl&)> openUrl;  // opens a page with the desktop's default program
     std::function<void()> quit;                // ends the event loop at once
@@ -177,7 +178,8 @@ public:
     void realTimeGraphClosed() override;
     void realTimeGraphCleared() override;
     QString programFolder() const override { return ProgramFolder(); }
-    // The program's folder, ending in '/': the help page and the chart template lie there.
+    QString programDataFolder() const override;
+    // The program's folder for what it only reads, ending in '/': the help page lies there.
     QString ProgramFolder() const;
     // Now as a chart time (days since 30 December 1899), from the environment's clock.
     double currentDateTime() const override;

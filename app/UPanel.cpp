@@ -56,6 +56,8 @@ TClickLabel* keyArea(QWidget* parent, const char* name, QRect place, const QStri
     key->setObjectName(name);
     key->setGeometry(place);
     key->setCursor(Qt::PointingHandCursor);
+    // A picture area: the key's name is all a screen reader can say about it.
+    key->setAccessibleName(hint);
     key->setAccessibleDescription(hint);
     return key;
 }
@@ -130,6 +132,9 @@ TfrmPanel::TfrmPanel(TChildHost& host, QWidget* parent) : QWidget(parent), host_
     btnFast = keyArea(this, "btnFast", {111, 348, 49, 31}, "Time weighting select button");
     btnREC = keyArea(this, "btnREC", {17, 407, 48, 30}, QString());
     btnLevel = keyArea(this, "btnLevel", {110, 407, 51, 34}, QString());
+    // These two keys have no hint: a screen reader says the key's own label.
+    btnREC->setAccessibleName("REC");
+    btnLevel->setAccessibleName("LEVEL");
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton2 = new QToolButton(this);
@@ -137,6 +142,8 @@ TfrmPanel::TfrmPanel(TChildHost& host, QWidget* parent) : QWidget(parent), host_
     SpeedButton2->setObjectName("SpeedButton2");
     SpeedButton1->setIcon(toolIcon("minimise"));
     SpeedButton2->setIcon(toolIcon("close"));
+    SpeedButton1->setAccessibleName("Minimise");
+    SpeedButton2->setAccessibleName("Close");
     for (QToolButton* b : {SpeedButton1, SpeedButton2}) {
         b->setAutoRaise(true);
         b->setIconSize({16, 14});

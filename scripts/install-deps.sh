@@ -12,6 +12,9 @@ packages=(
   openbox  # a window manager on the test X server: the splash test needs one to map and expose windows
   xdg-utils  # Help > Contents hands the help page to xdg-open
   clang-format  # the format check of .ci/run
+  dpkg-dev  # dpkg-shlibdeps: the Debian package's library dependencies, worked out by CPack
+  desktop-file-utils appstream shared-mime-info  # the install checks validate the menu entries,
+                                                 # the metainfo and the file types with these
 )
 
 missing=()

@@ -1,6 +1,5 @@
 #include "app/chartsetup/ChartSetup.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +8,7 @@
 #include "platform/chart/ChartBlock.h"
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
+#include "platform/win/UserFolder.h"
 
 using namespace qm764::chart;
 
@@ -91,12 +91,8 @@ void dropTemplateMarks(PESGraph& chart) {
 
 }  // namespace
 
-QString programFolder() {
-    return QCoreApplication::applicationDirPath();
-}
-
-QString templatePath(const QString& programDir) {
-    const QString dir = programDir.isEmpty() ? programFolder() : programDir;
+QString templatePath(const QString& dataDir) {
+    const QString dir = dataDir.isEmpty() ? win::programDataFolder() : dataDir;
     return QDir(dir).filePath(QStringLiteral("template/graph.ghf"));
 }
 
@@ -155,8 +151,8 @@ void RedrawChart(PESGraph& chart) {
 }
 
 void InitChart(PESGraph& chart, int subsets, int points, double xMin, double xMax, float yMin, float yMax,
-               const QString& programDir) {
-    const QString path = templatePath(programDir);
+               const QString& dataDir) {
+    const QString path = templatePath(dataDir);
     bool fromTemplate = false;
     if (QFileInfo(path).isFile()) {
         // A template that cannot be read stops the set-up here; one the chart refuses counts as none.

@@ -1,7 +1,8 @@
 // Setting up charts and reading and writing chart files (.ghf): a 32-bit little-endian length N,
 // then the N bytes of the chart state block; bytes after the block are ignored.
 //
-// The chart template is the chart file "template/graph.ghf" in the program's folder. A new chart takes
+// The chart template is the chart file "template/graph.ghf" in the program's data folder (the user's,
+// since the program writes it and an installed program's folder is read-only). A new chart takes
 // the template's look; the program always imposes the subsets, points, clearing, both scales, the
 // seconds and milliseconds of the time axis, no data labels, working axis 0 and clickable annotations.
 #pragma once
@@ -24,13 +25,13 @@ inline constexpr float kLevelMin = 30.0f;
 inline constexpr float kLevelMax = 130.0f;
 inline constexpr double kNullLevel = 9999.0;
 
-// The program's folder (the folder of the program file); an empty programDir in the calls below means it.
-QString programFolder();
-QString templatePath(const QString& programDir = QString());
+// The template in a data folder; an empty dataDir here and in InitChart means the program's own
+// (win::programDataFolder).
+QString templatePath(const QString& dataDir = QString());
 
 // TfrmMain::InitChart: a newly created chart, with the template when there is one.
 void InitChart(PESGraph& chart, int subsets, int points, double xMin, double xMax, float yMin, float yMax,
-               const QString& programDir = QString());
+               const QString& dataDir = QString());
 // TfrmMain::ResetChart: data layout and scales of a chart that already shows data; the look stays.
 void ResetChart(PESGraph& chart, int subsets, int points, double xMin, double xMax, float yMin, float yMax);
 // The redraw after every change of a chart.

@@ -11,9 +11,9 @@ namespace qm764::graph {
 
 namespace {
 
-constexpr qint64 MsPerDay = 86'400'000;
+constexpr qint64 kMsPerDay = 86'400'000;
 // Far enough for any recording and well inside what QDate and the arithmetic below can hold.
-constexpr double FurthestDay = 3'000'000.0;
+constexpr double kFurthestDay = 3'000'000.0;
 
 bool isBlank(QChar c) {
     return c.isSpace();
@@ -27,14 +27,14 @@ QString trimmedEnd(QString s) {
 }  // namespace
 
 std::optional<DecodedDateTime> decodeDateTime(double dateTime) {
-    if (!std::isfinite(dateTime) || std::fabs(dateTime) > FurthestDay) return std::nullopt;
+    if (!std::isfinite(dateTime) || std::fabs(dateTime) > kFurthestDay) return std::nullopt;
     // Whole days count from the base date; the fraction is the time of day also before it.
     const double whole = std::trunc(dateTime);
     qint64 day = static_cast<qint64>(whole);
-    qint64 ms = std::llround(std::fabs(dateTime - whole) * MsPerDay);
+    qint64 ms = std::llround(std::fabs(dateTime - whole) * kMsPerDay);
     // Rounded up to the next midnight: the next day, before the base date as after it.
-    if (ms >= MsPerDay) {
-        ms -= MsPerDay;
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
         ++day;
     }
     return DecodedDateTime{QDate(1899, 12, 30).addDays(day),
@@ -42,7 +42,7 @@ std::optional<DecodedDateTime> decodeDateTime(double dateTime) {
 }
 
 double encodeDateTime(const QDate& date, const QTime& time) {
-    return double(QDate(1899, 12, 30).daysTo(date)) + double(time.msecsSinceStartOfDay()) / MsPerDay;
+    return double(QDate(1899, 12, 30).daysTo(date)) + double(time.msecsSinceStartOfDay()) / kMsPerDay;
 }
 
 double currentDateTime() {

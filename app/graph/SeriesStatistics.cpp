@@ -7,7 +7,7 @@ namespace qm764::graph {
 
 namespace {
 
-constexpr double SecondsPerDay = 86400.0;
+constexpr double kSecondsPerDay = 86400.0;
 
 }  // namespace
 
@@ -23,7 +23,7 @@ SeriesStatistics seriesStatistics(const GraphSeries& series, const QLocale& loca
     if (n > 0) {
         const double start = series.x(0);
         const double end = series.x(n - 1);
-        s.meanIntervalSeconds = (end - start) * SecondsPerDay / n;
+        s.meanIntervalSeconds = (end - start) * kSecondsPerDay / n;
         s.startTime = dateTimeText(start, locale);
         s.samplingRate = oneDecimalText(s.meanIntervalSeconds, locale);
     }

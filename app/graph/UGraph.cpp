@@ -28,7 +28,7 @@ using namespace qm764;
 
 namespace {
 
-constexpr QSize ClientSize{986, 568};
+constexpr QSize kClientSize{986, 568};
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption) {
     auto* l = new QLabel(caption, parent);
@@ -168,10 +168,10 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
     // The cursor panel opens 113 pixels high; the splitter above it lets the user change that.
-    Splitter1->setSizes({ClientSize.height() - 113 - Splitter1->handleWidth(), 113});
+    Splitter1->setSizes({kClientSize.height() - 113 - Splitter1->handleWidth(), 113});
 
     connectHandlers();
-    resize(ClientSize);
+    resize(kClientSize);
     FormCreate();
 
     // A multiple-document child, centred in the client area.
@@ -179,9 +179,9 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
     frame_->setAttribute(Qt::WA_DeleteOnClose);
     frame_->setWindowIcon(app::programIcon());
     // Sized before it shows, so the chart never draws into an empty picture; then exact.
-    frame_->resize(ClientSize + QSize(8, 30));
+    frame_->resize(kClientSize + QSize(8, 30));
     frame_->show();
-    frame_->resize(frame_->size() - size() + ClientSize);
+    frame_->resize(frame_->size() - size() + kClientSize);
     const QSize area = host_.clientArea()->viewport()->size();
     frame_->move(std::max(0, (area.width() - frame_->width()) / 2),
                  std::max(0, (area.height() - frame_->height()) / 2));
@@ -251,6 +251,8 @@ void TfrmGraph::buildToolBar() {
         a->setObjectName(name);
         a->setToolTip(hint);
         a->setCheckable(checkable);
+        // The bar shows the icon alone; its button speaks the hint.
+        if (QWidget* b = ToolBar1->widgetForAction(a)) b->setAccessibleName(hint);
         return a;
     };
     auto divider = [this](const char* name) {
@@ -261,6 +263,7 @@ void TfrmGraph::buildToolBar() {
     auto push = [this](const char* name, const QString& caption, int width, const QString& hint) {
         auto* b = new QPushButton(caption, ToolBar1);
         b->setObjectName(name);
+        b->setAccessibleName(caption);
         b->setFixedSize(width, 22);
         b->setToolTip(hint);
         b->setFocusPolicy(Qt::TabFocus);
@@ -278,6 +281,7 @@ void TfrmGraph::buildToolBar() {
     ToolButton9 = button("ToolButton9", "texttool", "Text", true);
     ToolButton13 = button("ToolButton13", "eraseannotation", QString(), false);
     ToolButton13->setText("Erase Annotation");
+    ToolBar1->widgetForAction(ToolButton13)->setAccessibleName(ToolButton13->text());
     ToolButton8 = divider("ToolButton8");
     ToolButton6 = button("ToolButton6", "color", "Color", true);
     ToolButton7 = button("ToolButton7", "monochrome", "Monochrome", true);

@@ -27,11 +27,11 @@ using namespace qm764::chart;
 namespace {
 
 // Thirty seconds as a day fraction, in the single precision the Real-Time Graph's span is kept in.
-constexpr float ThirtySeconds = 0.00034722223f;
-constexpr int ClearPoints = 200;
+constexpr float kThirtySeconds = 0.00034722223f;
+constexpr int kClearPoints = 200;
 
 const QStringList DataSetHeader{"Set", "DATE", "TIME", "Rate", "Nums", "A/C", "Fa/Sl", "LEVEL"};
-constexpr int DataSetColumnWidths[] = {25, 60, 60, 40, 40, 40, 40, 60};
+constexpr int kDataSetColumnWidths[] = {25, 60, 60, 40, 40, 40, 40, 60};
 
 // One save question of a closing window. Cancel keeps the window; Yes clears the mark and runs
 // File > Save, which saves the active child window, and the window closes whatever that did; No
@@ -69,7 +69,7 @@ TfrmGraph* TfrmGraph::OpenChartFile(TChildHost& host, const QString& fileName) {
 
 void TfrmGraph::FormCreate() {
     Grid2->setHorizontalHeaderLabels(DataSetHeader);
-    for (int c = 0; c < Grid2->columnCount(); ++c) Grid2->setColumnWidth(c, DataSetColumnWidths[c]);
+    for (int c = 0; c < Grid2->columnCount(); ++c) Grid2->setColumnWidth(c, kDataSetColumnWidths[c]);
     for (int c = 0; c < Grid2->columnCount(); ++c) Grid2->setItem(0, c, new QTableWidgetItem());
 }
 
@@ -194,7 +194,7 @@ void TfrmGraph::tbntClrClick() {
         realTime->tbntClr->setVisible(true);
     }
     const double now = host_.currentDateTime();
-    app::ResetChart(*PESGraph1, 1, ClearPoints, now, now + double(ThirtySeconds), app::kLevelMin,
+    app::ResetChart(*PESGraph1, 1, kClearPoints, now, now + double(kThirtySeconds), app::kLevelMin,
                     app::kLevelMax);
     PESGraph1->setXDataII(0, -1, 0.0);
     PESGraph1->setYData(0, -1, 0.0f);
@@ -228,9 +228,10 @@ void TfrmGraph::PESGraph1CustomizeDlg() {
     if (PESGraph1->DialogResult() != 1) return;
     if (app::Confirm(this, "Do you want to save the changes ?", app::TButtons::YesNo) != app::TAnswer::Yes)
         return;
-    const QString file = app::templatePath(host_.programFolder());
+    const QString file = app::templatePath(host_.programDataFolder());
     const QString folder = QFileInfo(file).path() + '/';
-    if (!QDir(folder).exists() && !QDir().mkdir(folder)) {
+    // The user's data folder itself may not exist yet on a fresh account.
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
         app::ShowError(this, "Cannot create " + QDir::toNativeSeparators(folder) + " directory.");
         return;
     }

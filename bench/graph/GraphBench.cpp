@@ -31,6 +31,7 @@ struct Setup {
         env.settingsFile = dir.filePath("QM764.conf");
         env.documentsFolder = [this] { return dir.path(); };
         env.programFolder = dir.path();
+        env.programDataFolder = dir.path();
         env.delay = [](unsigned) {};
         env.link = &link;
         main = std::make_unique<TfrmMain>(env);

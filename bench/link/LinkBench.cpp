@@ -37,16 +37,16 @@ std::uint16_t meterPort() {
 }
 
 bool statusPoll(Link& link, std::uint8_t sequence, bool reopen) {
-    std::array<std::uint8_t, qm764::vdlnk::FrameSize> frame = {0x02, 'A', 0, 0, 0, sequence, 0x03};
-    std::array<std::uint8_t, qm764::vdlnk::ReplySize> reply{};
+    std::array<std::uint8_t, qm764::protocol::kFrameSize> frame = {0x02, 'A', 0, 0, 0, sequence, 0x03};
+    std::array<std::uint8_t, qm764::protocol::kReplySize> reply{};
     if (reopen) {
         link.VdlnkClose();
         if (link.VdlnkOpen(qm764::vdlnk::MeterVendorId, qm764::vdlnk::MeterProductId) != 0) return false;
         if (link.VdlnkSetTimeouts(1000, 1000) != 0) return false;
     }
-    link.VdlnkWrite(qm764::vdlnk::FrameSize, frame.data());
+    link.VdlnkWrite(qm764::protocol::kFrameSize, frame.data());
     link.VdlnkFlush();
-    const bool ok = link.VdlnkRead(qm764::vdlnk::ReplySize, reply.data()) == 0 && reply[30] == sequence;
+    const bool ok = link.VdlnkRead(qm764::protocol::kReplySize, reply.data()) == 0 && reply[30] == sequence;
     if (reopen) link.VdlnkClose();
     return ok;
 }
@@ -114,7 +114,7 @@ BENCHMARK(BM_DiscardStaleMegabyte);
 // Write and flush with as many stale one-byte messages waiting as the link takes in.
 void BM_FlushStaleAtTheLimit(benchmark::State& state) {
     const auto stale = oneByteMessages(qm764::vdlnk::TcpLink::kReceiveLimit);
-    const std::array<std::uint8_t, qm764::vdlnk::FrameSize> frame = {0x02, 'A', 0, 0, 0, 1, 0x03};
+    const std::array<std::uint8_t, qm764::protocol::kFrameSize> frame = {0x02, 'A', 0, 0, 0, 1, 0x03};
     qm764::vdlnk::TcpLink link("127.0.0.1", 0);
     int fds[2];
     ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds);
@@ -126,7 +126,7 @@ void BM_FlushStaleAtTheLimit(benchmark::State& state) {
         state.PauseTiming();
         ::send(peer.get(), stale.data(), stale.size(), MSG_NOSIGNAL);
         state.ResumeTiming();
-        if (link.VdlnkWrite(qm764::vdlnk::FrameSize, frame.data()) != 0 || link.VdlnkFlush() != 0 ||
+        if (link.VdlnkWrite(qm764::protocol::kFrameSize, frame.data()) != 0 || link.VdlnkFlush() != 0 ||
             link.bufferedBytes() != 0) {
             state.SkipWithError("the stale answers were not dropped");
             break;

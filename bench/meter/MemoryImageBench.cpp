@@ -32,7 +32,7 @@ Image fullMemory(int samples) {
     }
     // The last set takes what room is left.
     const int room =
-        simmeter::LoggerMemory::Capacity - (memory.endAddress() + 1) - simmeter::LoggerMemory::SetOverhead;
+        simmeter::LoggerMemory::kCapacity - (memory.endAddress() + 1) - simmeter::LoggerMemory::kSetOverhead;
     if (memory.setCount() < meter::MaxDataSets && room >= 2) {
         simmeter::LoggedSet last;
         last.samples.assign(static_cast<std::size_t>(room / 2), 650);
@@ -72,8 +72,8 @@ BENCHMARK(BM_ParseLargeSets)->ArgName("freshStore")->Arg(0)->Arg(1)->Unit(benchm
 // A damaged image: 4000 sets stated over memory without a single marker, so every set searches
 // for its end marker up to the end address.
 void BM_ParseNoMarkers(benchmark::State& state) {
-    Image image{std::vector<std::uint8_t>(simmeter::LoggerMemory::ImageSize, 0x00),
-                simmeter::LoggerMemory::ImageSize - 1};
+    Image image{std::vector<std::uint8_t>(simmeter::LoggerMemory::kImageSize, 0x00),
+                simmeter::LoggerMemory::kImageSize - 1};
     image.bytes[9] = meter::MaxDataSets >> 8;
     image.bytes[10] = meter::MaxDataSets & 0xFF;
     parse(state, image);

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto descriptor = parseHidReportDescriptor(std::span(data, size))) {
         const HidLayoutChoice choice = chooseHidLayout(*descriptor);
         if (choice.layout && (choice.layout->inputBytes < 1 || choice.layout->outputBytes < 1 ||
-                              choice.layout->inputBytes >= MaxHidReportBytes)) {
+                              choice.layout->inputBytes >= kMaxHidReportBytes)) {
             __builtin_trap();  // the link sizes its buffers and writes from these
         }
     }

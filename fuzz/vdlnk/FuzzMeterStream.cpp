@@ -12,6 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace qm764::vdlnk;
     using namespace qm764::simmeter;
+    namespace protocol = qm764::protocol;
     QDateTime now(QDate(2026, 1, 1), QTime(12, 0));
     SimulatedMeter meter([&now] { return now; }, 1);
     std::vector<std::uint8_t> buffer(data, data + size);
@@ -21,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (taken == tcp::Take::Incomplete) break;
         if (taken == tcp::Take::Empty) continue;
         now = now.addMSecs(message[0] * 100);  // let the room, the clock and any recording move on
-        if (message.size() == FrameSize) {
+        if (message.size() == protocol::kFrameSize) {
             Frame frame;
             std::copy(message.begin(), message.end(), frame.begin());
             meter.respond(frame);
-        } else if (message.size() == ReplySize) {
+        } else if (message.size() == protocol::kReplySize) {
             Block block;
             std::copy(message.begin(), message.end(), block.begin());
             meter.receiveBlock(block);

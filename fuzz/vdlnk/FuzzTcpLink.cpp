@@ -20,6 +20,7 @@
 namespace {
 
 using namespace qm764::vdlnk;
+namespace protocol = qm764::protocol;
 
 // What the link should hold and answer: the framing done the plain way, erasing from the front.
 struct Model {
@@ -142,10 +143,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             case 2:
             case 3: {  // a command frame, or the block after the set-clock command
-                const int n = input.byte() % 8 < 6 ? FrameSize : ReplySize;
+                const int n = input.byte() % 8 < 6 ? protocol::kFrameSize : protocol::kReplySize;
                 const auto bytes = input.bytes(static_cast<std::size_t>(n));
-                const int r = n == FrameSize ? s.link.VdlnkWrite(n, bytes.data())
-                                             : s.link.VdlnkWriteBlock(n, bytes.data());
+                const int r = n == protocol::kFrameSize ? s.link.VdlnkWrite(n, bytes.data())
+                                                        : s.link.VdlnkWriteBlock(n, bytes.data());
                 if ((r == 0) != m.send(bytes.data(), n)) fail("write result", step);
                 break;
             }
@@ -157,26 +158,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 5: {
-                std::uint8_t reply[ReplySize + 1];
+                std::uint8_t reply[protocol::kReplySize + 1];
                 std::memset(reply, 0xEE, sizeof reply);
-                const int r = s.link.VdlnkRead(ReplySize, reply);
-                const bool ok = m.receive(expected) == tcp::Take::Message && expected.size() == ReplySize;
+                const int r = s.link.VdlnkRead(protocol::kReplySize, reply);
+                const bool ok =
+                    m.receive(expected) == tcp::Take::Message && expected.size() == protocol::kReplySize;
                 if ((r == 0) != ok) fail("read result", step);
-                if (ok && std::memcmp(reply, expected.data(), ReplySize) != 0) fail("reply bytes", step);
-                if (reply[ReplySize] != 0xEE) fail("read past the buffer", step);
+                if (ok && std::memcmp(reply, expected.data(), protocol::kReplySize) != 0)
+                    fail("reply bytes", step);
+                if (reply[protocol::kReplySize] != 0xEE) fail("read past the buffer", step);
                 break;
             }
             case 6: {
-                char serial[SerialBufferSize];
-                const int r = s.link.VdlnkGetSerial(0, serial, SerialBufferSize);
-                const std::uint8_t request = tcp::SerialRequest;
+                char serial[kSerialBufferSize];
+                const int r = s.link.VdlnkGetSerial(0, serial, kSerialBufferSize);
+                const std::uint8_t request = tcp::kSerialRequest;
                 bool ok = m.send(&request, 1);
                 if (ok) {
                     m.discardStale();
                     ok = m.receive(expected) == tcp::Take::Message;
                 }
                 if ((r == 0) != ok) fail("serial result", step);
-                const std::size_t n = ok ? std::min<std::size_t>(expected.size(), SerialBufferSize - 1) : 0;
+                const std::size_t n = ok ? std::min<std::size_t>(expected.size(), kSerialBufferSize - 1) : 0;
                 if ((ok && std::memcmp(serial, expected.data(), n) != 0) || serial[n] != '\0')
                     fail("serial text", step);
                 break;

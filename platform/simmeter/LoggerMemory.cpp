@@ -7,22 +7,22 @@ namespace qm764::simmeter {
 namespace {
 
 int bytesOf(std::size_t samples) {
-    return LoggerMemory::SetOverhead + 2 * static_cast<int>(samples);
+    return LoggerMemory::kSetOverhead + 2 * static_cast<int>(samples);
 }
 
 }  // namespace
 
 bool LoggerMemory::store(const LoggedSet& set) {
-    if (used_ + bytesOf(set.samples.size()) > Capacity) return false;
+    if (used_ + bytesOf(set.samples.size()) > kCapacity) return false;
     sets_.push_back(set);
     used_ += bytesOf(set.samples.size());
-    if (used_ + bytesOf(1) > Capacity) full_ = true;
+    if (used_ + bytesOf(1) > kCapacity) full_ = true;
     return true;
 }
 
 bool LoggerMemory::beginSet(const LoggedSet& header) {
     if (open_) endSet();
-    if (used_ + bytesOf(1) > Capacity) {
+    if (used_ + bytesOf(1) > kCapacity) {
         full_ = true;
         return false;
     }
@@ -33,7 +33,7 @@ bool LoggerMemory::beginSet(const LoggedSet& header) {
 
 bool LoggerMemory::addSample(std::uint16_t tenths) {
     if (!open_) return false;
-    if (used_ + bytesOf(open_->samples.size() + 1) > Capacity) {
+    if (used_ + bytesOf(open_->samples.size() + 1) > kCapacity) {
         full_ = true;
         endSet();
         return false;
@@ -55,13 +55,13 @@ void LoggerMemory::endSet() {
 void LoggerMemory::erase() {
     sets_.clear();
     open_.reset();
-    used_ = HeaderSize;
+    used_ = kHeaderSize;
     full_ = false;
 }
 
 std::vector<std::uint8_t> LoggerMemory::image() const {
-    std::vector<std::uint8_t> image(ImageSize, Erased);
-    std::fill_n(image.begin(), HeaderSize, 0x00);
+    std::vector<std::uint8_t> image(kImageSize, kErased);
+    std::fill_n(image.begin(), kHeaderSize, 0x00);
     const int count = setCount();
     const int end = endAddress();
     image[0] = 0x04;
@@ -72,7 +72,7 @@ std::vector<std::uint8_t> LoggerMemory::image() const {
     image[13] = static_cast<std::uint8_t>(end);
     image[31] = 0x05;
 
-    std::size_t at = HeaderSize;
+    std::size_t at = kHeaderSize;
     for (const auto& set : sets_) {
         const auto n = set.samples.size();
         image[at + 0] = 0xA5;

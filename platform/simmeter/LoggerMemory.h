@@ -18,11 +18,11 @@ struct LoggedSet {
 
 class LoggerMemory {
 public:
-    static constexpr int HeaderSize = 256;
-    static constexpr int SetOverhead = 18;      // markers and set header around the samples
-    static constexpr int ImageSize = 131072;    // what a dump can read
-    static constexpr int Capacity = ImageSize;  // bytes the meter fills before it reports FULL
-    static constexpr std::uint8_t Erased = 0xFF;
+    static constexpr int kHeaderSize = 256;
+    static constexpr int kSetOverhead = 18;       // markers and set header around the samples
+    static constexpr int kImageSize = 131072;     // what a dump can read
+    static constexpr int kCapacity = kImageSize;  // bytes the meter fills before it reports FULL
+    static constexpr std::uint8_t kErased = 0xFF;
 
     int setCount() const { return static_cast<int>(sets_.size()); }
     // Offset of the last used byte: 255 while no set is stored.
@@ -46,7 +46,7 @@ public:
 private:
     std::vector<LoggedSet> sets_;
     std::optional<LoggedSet> open_;
-    int used_ = HeaderSize;
+    int used_ = kHeaderSize;
     bool full_ = false;
 };
 

@@ -6,8 +6,8 @@ namespace qm764::simmeter {
 
 namespace {
 
-constexpr double BackgroundMean = 42.0;
-constexpr double EventChancePerStep = 0.004;  // about one event every 25 s
+constexpr double kBackgroundMean = 42.0;
+constexpr double kEventChancePerStep = 0.004;  // about one event every 25 s
 
 double powerSum(double a, double b) {
     return 10.0 * std::log10(std::pow(10.0, a / 10) + std::pow(10.0, b / 10));
@@ -19,8 +19,8 @@ RoomNoise::RoomNoise(std::uint32_t seed) : rng_(seed) {}
 
 double RoomNoise::step() {
     // The background drifts around its mean and never runs off.
-    background_ += 0.03 * (BackgroundMean - background_) + 0.35 * gauss_(rng_);
-    if (!eventActive_ && uniform_(rng_) < EventChancePerStep) startEvent();
+    background_ += 0.03 * (kBackgroundMean - background_) + 0.35 * gauss_(rng_);
+    if (!eventActive_ && uniform_(rng_) < kEventChancePerStep) startEvent();
     double level = background_;
     if (eventActive_) level = powerSum(level, eventLevel());
     return level;

@@ -9,7 +9,7 @@ namespace qm764::simmeter {
 
 class RoomNoise {
 public:
-    static constexpr int StepMs = 100;
+    static constexpr int kStepMs = 100;
 
     explicit RoomNoise(std::uint32_t seed);
 

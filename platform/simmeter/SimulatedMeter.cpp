@@ -9,8 +9,8 @@ using namespace protocol;
 
 namespace {
 
-constexpr double CWeightingLift = 3.0;  // a room's rumble reads louder without the A filter
-constexpr qint64 MaxCatchUpMs = 24LL * 3600 * 1000;
+constexpr double kCWeightingLift = 3.0;  // a room's rumble reads louder without the A filter
+constexpr qint64 kMaxCatchUpMs = 24LL * 3600 * 1000;
 
 Block emptyBlock() {
     Block b{};
@@ -52,7 +52,7 @@ QDateTime SimulatedMeter::meterTime() const {
 }
 
 std::uint8_t SimulatedMeter::configByte(std::uint32_t address) const {
-    return address < ConfigSize ? config_[address] : 0xFF;
+    return address < kConfigSize ? config_[address] : 0xFF;
 }
 
 int SimulatedMeter::rangeLow() const {
@@ -113,7 +113,7 @@ void SimulatedMeter::fillHistory(std::uint32_t seed) {
         set.mode = plan.mode;
         for (int i = 0; i < plan.count; ++i) {
             double level = 0;
-            for (int s = 0; s < plan.interval * 1000 / RoomNoise::StepMs; ++s) level = past.step();
+            for (int s = 0; s < plan.interval * 1000 / RoomNoise::kStepMs; ++s) level = past.step();
             set.samples.push_back(static_cast<std::uint16_t>(std::lround(level * 10)));
         }
         logger_.store(set);
@@ -128,21 +128,21 @@ void SimulatedMeter::eraseMemory() {
 void SimulatedMeter::fillMemory() {
     // Hour-long recordings at one sample a second from two days ago on; the last one takes what is
     // left, so the memory ends on its last byte.
-    constexpr int HourSamples = 3600;
+    constexpr int kHourSamples = 3600;
     eraseMemory();
     RoomNoise past(seed_ + 2);
     const QDate day = meterTime().date().addDays(-2);
     for (int hour = 0;; ++hour) {
-        const int left = LoggerMemory::Capacity - (logger_.endAddress() + 1) - LoggerMemory::SetOverhead;
+        const int left = LoggerMemory::kCapacity - (logger_.endAddress() + 1) - LoggerMemory::kSetOverhead;
         if (left < 2) break;
         LoggedSet set;
         set.start = {
             toBcd(day.year() % 100), toBcd(day.month()), toBcd(day.day()), toBcd(hour % 24), 0x00, 0x00};
         set.interval = 1;
         set.mode = 0x0F;  // FAST, dBA, 30-130
-        for (int i = 0; i < std::min(HourSamples, left / 2); ++i) {
+        for (int i = 0; i < std::min(kHourSamples, left / 2); ++i) {
             double level = 0;
-            for (int s = 0; s < 1000 / RoomNoise::StepMs; ++s) level = past.step();
+            for (int s = 0; s < 1000 / RoomNoise::kStepMs; ++s) level = past.step();
             set.samples.push_back(static_cast<std::uint16_t>(std::lround(level * 10)));
         }
         logger_.store(set);
@@ -154,18 +154,18 @@ void SimulatedMeter::advance() {
     const qint64 delta = lastWall_.msecsTo(now);
     lastWall_ = now;
     if (delta <= 0) return;  // a clock set back: the meter simply waits
-    pendingMs_ = std::min(pendingMs_ + delta, MaxCatchUpMs);
-    while (pendingMs_ >= RoomNoise::StepMs) {
-        pendingMs_ -= RoomNoise::StepMs;
+    pendingMs_ = std::min(pendingMs_ + delta, kMaxCatchUpMs);
+    while (pendingMs_ >= RoomNoise::kStepMs) {
+        pendingMs_ -= RoomNoise::kStepMs;
         step();
     }
 }
 
 void SimulatedMeter::step() {
-    meterMs_ += RoomNoise::StepMs;
-    const double level = room_.step() + (aWeighting_ ? 0.0 : CWeightingLift);
+    meterMs_ += RoomNoise::kStepMs;
+    const double level = room_.step() + (aWeighting_ ? 0.0 : kCWeightingLift);
     const double tau = fast_ ? 0.125 : 1.0;
-    const double alpha = 1.0 - std::exp(-RoomNoise::StepMs / 1000.0 / tau);
+    const double alpha = 1.0 - std::exp(-RoomNoise::kStepMs / 1000.0 / tau);
     power_ += alpha * (std::pow(10.0, level / 10) - power_);
 
     const std::uint16_t now = levelTenths();
@@ -237,7 +237,7 @@ std::optional<Block> SimulatedMeter::handle(const Frame& frame) {
             const auto answered = static_cast<long>(dumpAt_ / kReplySize) - 1;
             if (faults_.silentAfterBlocks >= 0 && answered >= faults_.silentAfterBlocks) return std::nullopt;
             Block b;
-            b.fill(LoggerMemory::Erased);
+            b.fill(LoggerMemory::kErased);
             if (dumpAt_ + kReplySize <= dump_->size()) {
                 std::copy_n(dump_->begin() + static_cast<long>(dumpAt_), kReplySize, b.begin());
             }
@@ -259,7 +259,7 @@ std::optional<Block> SimulatedMeter::handle(const Frame& frame) {
             awaitingClockBlock_ = frame[frame::kParam1] == kSetTimeClock;
             return std::nullopt;
         case cmdWriteEeprom:
-            if (address < ConfigSize) config_[address] = frame[frame::kParam4];
+            if (address < kConfigSize) config_[address] = frame[frame::kParam4];
             return echoOf(frame);
         case cmdReadEeprom: {
             Block b = echoOf(frame);
@@ -334,7 +334,7 @@ Block SimulatedMeter::infoReply() const {
     b[info::kHour] = toBcd(t.time().hour());
     b[info::kMinute] = toBcd(t.time().minute());
     b[info::kSecond] = toBcd(t.time().second());
-    b[info::kFirmware] = FirmwareVersion;
+    b[info::kFirmware] = kFirmwareVersion;
     return b;
 }
 

@@ -54,8 +54,8 @@ class SimulatedMeter {
 public:
     using Clock = std::function<QDateTime()>;
 
-    static constexpr int ConfigSize = 256;
-    static constexpr std::uint8_t FirmwareVersion = 110;  // 1.10
+    static constexpr int kConfigSize = 256;
+    static constexpr std::uint8_t kFirmwareVersion = 110;  // 1.10
 
     // Without a clock the computer's clock drives the meter.
     explicit SimulatedMeter(Clock clock = {}, std::uint32_t seed = 764);
@@ -115,7 +115,7 @@ private:
     LoggerMemory logger_;
     qint64 nextSampleMs_ = 0;
     int samplePeriodMs_ = 2000;
-    std::array<std::uint8_t, ConfigSize> config_{};
+    std::array<std::uint8_t, kConfigSize> config_{};
     std::optional<std::vector<std::uint8_t>> dump_;
     std::size_t dumpAt_ = 0;
     bool awaitingClockBlock_ = false;

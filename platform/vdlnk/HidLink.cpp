@@ -16,13 +16,13 @@ namespace qm764::vdlnk {
 
 namespace {
 
-constexpr int Ok = 0;
-constexpr int Failed = 1;
-constexpr int MaxReport = 64;
-constexpr int MaxFlushReports = 64;
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
+constexpr int kMaxReport = 64;
+constexpr int kMaxFlushReports = 64;
 // Enough for a reply in one-byte reports with as many foreign reports in between; a meter that
 // keeps sending reports of another number must not hold a read past this.
-constexpr int MaxReportsPerReply = 2 * ReplySize;
+constexpr int kMaxReportsPerReply = 2 * protocol::kReplySize;
 
 const std::string fallbackNote = "; using unnumbered reports, each reply in one report of 32 bytes";
 
@@ -48,7 +48,7 @@ void HidLink::sayOnce(const std::string& message) {
 int HidLink::VdlnkClose() {
     if (device_) hid_close(device_);
     device_ = nullptr;
-    return Ok;
+    return kOk;
 }
 
 bool HidLink::find(Ids ids) {
@@ -70,7 +70,7 @@ bool HidLink::openFound() {
 
 int HidLink::VdlnkOpen(std::uint16_t vendorId, std::uint16_t productId) {
     VdlnkClose();
-    if (hid_init() != 0) return Failed;
+    if (hid_init() != 0) return kFailed;
     const Ids ids = idsFor(vendorId, productId);
     const bool known = !path_.empty() && pathIds_ == ids;
     // A known path that no longer opens may be a meter plugged in again under another node.
@@ -81,10 +81,10 @@ int HidLink::VdlnkOpen(std::uint16_t vendorId, std::uint16_t productId) {
                     ": install the udev rule udev/70-qm764.rules (README, \"Using a real meter\") "
                     "and plug the meter in again");
         }
-        return Failed;
+        return kFailed;
     }
     if (learnedPath_ != path_) learnLayout();
-    return Ok;
+    return kOk;
 }
 
 void HidLink::learnLayout() {
@@ -92,42 +92,42 @@ void HidLink::learnLayout() {
     const std::string meter = "the meter at " + path_;
     const auto descriptor = hidraw::reportDescriptor(path_);
     if (!descriptor) {
-        layout_ = FallbackHidLayout;
+        layout_ = kFallbackHidLayout;
         sayOnce("cannot read the report descriptor of " + meter + fallbackNote);
         return;
     }
     const auto parsed = parseHidReportDescriptor(*descriptor);
     if (!parsed) {
-        layout_ = FallbackHidLayout;
+        layout_ = kFallbackHidLayout;
         sayOnce(meter + " has a malformed report descriptor" + fallbackNote);
         return;
     }
     const HidLayoutChoice choice = chooseHidLayout(*parsed);
-    layout_ = choice.layout.value_or(FallbackHidLayout);
+    layout_ = choice.layout.value_or(kFallbackHidLayout);
     if (!choice.problem.empty()) sayOnce(meter + ' ' + choice.problem + (choice.layout ? "" : fallbackNote));
 }
 
 int HidLink::VdlnkSetTimeouts(int readMs, int writeMs) {
     // hidapi has no write time-out: a report write returns once the kernel has taken it.
-    if (!device_ || readMs < 0 || writeMs < 0) return Failed;
+    if (!device_ || readMs < 0 || writeMs < 0) return kFailed;
     readTimeoutMs_ = readMs;
-    return Ok;
+    return kOk;
 }
 
 std::size_t HidLink::readBufferSize() const {
     // A report longer than the buffer is cut by hidraw; only its first bytes matter.
-    return static_cast<std::size_t>((layout_.numbered ? 1 : 0) + std::max(layout_.inputBytes, MaxReport));
+    return static_cast<std::size_t>((layout_.numbered ? 1 : 0) + std::max(layout_.inputBytes, kMaxReport));
 }
 
 void HidLink::discardQueued() {
     std::vector<std::uint8_t> discard(readBufferSize());
-    for (int i = 0; i < MaxFlushReports; ++i) {
+    for (int i = 0; i < kMaxFlushReports; ++i) {
         if (hid_read_timeout(device_, discard.data(), discard.size(), 0) <= 0) break;
     }
 }
 
 int HidLink::writeReport(int size, const std::uint8_t* data) {
-    if (!device_ || !data) return Failed;
+    if (!device_ || !data) return kFailed;
     // Reports still queued answer earlier frames. They go now rather than at the flush: the meter
     // may answer this frame before the program gets to its flush, and that answer must stay.
     discardQueued();
@@ -141,39 +141,39 @@ int HidLink::writeReport(int size, const std::uint8_t* data) {
         report[0] = layout_.outputId;
         std::memcpy(report.data() + 1, data + at, static_cast<std::size_t>(std::min(length, size - at)));
         if (hid_write(device_, report.data(), report.size()) != static_cast<int>(report.size()))
-            return Failed;
+            return kFailed;
     }
-    return Ok;
+    return kOk;
 }
 
 int HidLink::VdlnkWrite(int size, const std::uint8_t* frame) {
-    return size == FrameSize ? writeReport(size, frame) : Failed;
+    return size == protocol::kFrameSize ? writeReport(size, frame) : kFailed;
 }
 
 int HidLink::VdlnkWriteBlock(int size, const std::uint8_t* block) {
-    return size == ReplySize ? writeReport(size, block) : Failed;
+    return size == protocol::kReplySize ? writeReport(size, block) : kFailed;
 }
 
 int HidLink::VdlnkFlush() {
     // What came in before the last write went with that write.
-    return device_ ? Ok : Failed;
+    return device_ ? kOk : kFailed;
 }
 
 int HidLink::VdlnkRead(int size, std::uint8_t* buffer) {
-    if (!device_ || !buffer || size < ReplySize) return Failed;
+    if (!device_ || !buffer || size < protocol::kReplySize) return kFailed;
     // The time-out holds for the whole reply, however many reports carry it.
     const auto deadline = clock_() + std::chrono::milliseconds(readTimeoutMs_);
     std::vector<std::uint8_t> report(readBufferSize());
-    std::array<std::uint8_t, ReplySize> reply{};
+    std::array<std::uint8_t, protocol::kReplySize> reply{};
     std::size_t have = 0;
     for (int reports = 0; have < reply.size(); ++reports) {
-        if (reports == MaxReportsPerReply) return Failed;
+        if (reports == kMaxReportsPerReply) return kFailed;
         // Never below 0: hidapi waits for ever on a negative time-out.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock_()).count();
         const int n = hid_read_timeout(device_, report.data(), report.size(),
                                        static_cast<int>(std::clamp<decltype(left)>(left, 0, readTimeoutMs_)));
         // 0 is the time-out.
-        if (n <= 0) return Failed;
+        if (n <= 0) return kFailed;
         std::span<const std::uint8_t> data(report.data(),
                                            std::min(static_cast<std::size_t>(n), report.size()));
         if (layout_.numbered) {
@@ -181,25 +181,25 @@ int HidLink::VdlnkRead(int size, std::uint8_t* buffer) {
             data = data.subspan(1);
         }
         // A short report is no answer either.
-        if (data.size() < static_cast<std::size_t>(layout_.inputBytes)) return Failed;
+        if (data.size() < static_cast<std::size_t>(layout_.inputBytes)) return kFailed;
         const std::size_t take = std::min(data.size(), reply.size() - have);
         std::copy_n(data.begin(), take, reply.begin() + static_cast<std::ptrdiff_t>(have));
         have += take;
     }
     std::memcpy(buffer, reply.data(), reply.size());
-    return Ok;
+    return kOk;
 }
 
 int HidLink::VdlnkGetSerial(int, char* buffer, int size) {
-    if (!buffer || size <= 0) return Failed;
+    if (!buffer || size <= 0) return kFailed;
     buffer[0] = '\0';
-    if (!device_) return Failed;
-    std::array<wchar_t, SerialBufferSize> wide{};
-    if (hid_get_serial_number_string(device_, wide.data(), wide.size()) != 0) return Failed;
+    if (!device_) return kFailed;
+    std::array<wchar_t, kSerialBufferSize> wide{};
+    if (hid_get_serial_number_string(device_, wide.data(), wide.size()) != 0) return kFailed;
     wide.back() = L'\0';
     const QByteArray text = QString::fromWCharArray(wide.data()).toUtf8();
     copySerial(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), buffer, size);
-    return Ok;
+    return kOk;
 }
 
 }  // namespace qm764::vdlnk

@@ -71,7 +71,7 @@ private:
     std::string path_;
     Ids pathIds_{};
     std::string learnedPath_;  // the node layout_ was learned from
-    HidReportLayout layout_ = FallbackHidLayout;
+    HidReportLayout layout_ = kFallbackHidLayout;
     std::set<std::string> said_;
     hid_device_* device_ = nullptr;
     int readTimeoutMs_ = 1000;

@@ -7,19 +7,19 @@ namespace qm764::vdlnk {
 namespace {
 
 // Item prefixes with their two size bits masked off.
-constexpr std::uint8_t ItemInput = 0x80;
-constexpr std::uint8_t ItemOutput = 0x90;
-constexpr std::uint8_t ItemReportSize = 0x74;
-constexpr std::uint8_t ItemReportId = 0x84;
-constexpr std::uint8_t ItemReportCount = 0x94;
-constexpr std::uint8_t ItemPush = 0xA4;
-constexpr std::uint8_t ItemPop = 0xB4;
-constexpr std::uint8_t LongItem = 0xFE;
+constexpr std::uint8_t kItemInput = 0x80;
+constexpr std::uint8_t kItemOutput = 0x90;
+constexpr std::uint8_t kItemReportSize = 0x74;
+constexpr std::uint8_t kItemReportId = 0x84;
+constexpr std::uint8_t kItemReportCount = 0x94;
+constexpr std::uint8_t kItemPush = 0xA4;
+constexpr std::uint8_t kItemPop = 0xB4;
+constexpr std::uint8_t kLongItem = 0xFE;
 
 // The kernel keeps four pushed states and refuses a descriptor that pushes more.
-constexpr std::size_t MaxPushed = 4;
+constexpr std::size_t kMaxPushed = 4;
 // The kernel's limit counts the report number too.
-constexpr std::uint64_t MaxReportBits = std::uint64_t{MaxHidReportBytes - 1} * 8;
+constexpr std::uint64_t kMaxReportBits = std::uint64_t{kMaxHidReportBytes - 1} * 8;
 
 struct Globals {
     std::uint8_t reportId = 0;
@@ -39,7 +39,7 @@ bool addBits(std::vector<Tally>& reports, const Globals& globals) {
     auto report = std::find_if(reports.begin(), reports.end(),
                                [&](const Tally& t) { return t.id == globals.reportId; });
     if (report == reports.end()) report = reports.insert(reports.end(), Tally{globals.reportId, 0});
-    if (bits > MaxReportBits - report->bits) return false;
+    if (bits > kMaxReportBits - report->bits) return false;
     report->bits += bits;
     return true;
 }
@@ -67,7 +67,7 @@ std::optional<HidReportDescriptor> parseHidReportDescriptor(std::span<const std:
     while (at < descriptor.size()) {
         const std::size_t left = descriptor.size() - at - 1;  // bytes after the prefix
         const std::uint8_t prefix = descriptor[at];
-        if (prefix == LongItem) {
+        if (prefix == kLongItem) {
             // Prefix, data size, tag, data. No long item tag is defined; nothing of ours is in one.
             if (left < 2 || left - 2 < descriptor[at + 1]) return std::nullopt;
             at += 3 + std::size_t{descriptor[at + 1]};
@@ -80,30 +80,30 @@ std::optional<HidReportDescriptor> parseHidReportDescriptor(std::span<const std:
         at += 1 + size;
 
         switch (prefix & 0xFC) {
-            case ItemReportId:
+            case kItemReportId:
                 if (value == 0 || value > 0xFF) return std::nullopt;
                 globals.reportId = static_cast<std::uint8_t>(value);
                 numbered = true;
                 break;
-            case ItemReportSize:
+            case kItemReportSize:
                 globals.reportSize = value;
                 break;
-            case ItemReportCount:
+            case kItemReportCount:
                 globals.reportCount = value;
                 break;
-            case ItemPush:
-                if (pushed.size() == MaxPushed) return std::nullopt;
+            case kItemPush:
+                if (pushed.size() == kMaxPushed) return std::nullopt;
                 pushed.push_back(globals);
                 break;
-            case ItemPop:
+            case kItemPop:
                 if (pushed.empty()) return std::nullopt;
                 globals = pushed.back();
                 pushed.pop_back();
                 break;
-            case ItemInput:
+            case kItemInput:
                 if (!addBits(inputs, globals)) return std::nullopt;
                 break;
-            case ItemOutput:
+            case kItemOutput:
                 if (!addBits(outputs, globals)) return std::nullopt;
                 break;
             default:

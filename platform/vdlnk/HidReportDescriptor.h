@@ -12,7 +12,7 @@
 namespace qm764::vdlnk {
 
 // The longest report the kernel's HID core accepts (HID_MAX_BUFFER_SIZE, report number included).
-inline constexpr int MaxHidReportBytes = 16384;
+inline constexpr int kMaxHidReportBytes = 16384;
 
 struct HidReport {
     std::uint8_t id = 0;  // 0 when the device does not number its reports
@@ -50,7 +50,7 @@ struct HidLayoutChoice {
 
 // The layout the link worked with before it read descriptors: unnumbered, a reply in one report of
 // at least 32 bytes, each write exactly as long as what it carries.
-inline constexpr HidReportLayout FallbackHidLayout{};
+inline constexpr HidReportLayout kFallbackHidLayout{};
 
 // The layout for a device that declares this. Nothing without an input or an output report; with
 // several of either, the first declared, and the problem says so.

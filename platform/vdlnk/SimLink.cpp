@@ -5,8 +5,8 @@
 namespace qm764::vdlnk {
 
 namespace {
-constexpr int Ok = 0;
-constexpr int Failed = 1;
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
 }  // namespace
 
 SimLink::SimLink(std::shared_ptr<simmeter::SimulatedMeter> meter)
@@ -16,70 +16,70 @@ int SimLink::VdlnkClose() {
     open_ = false;
     lost_ = false;
     pending_.clear();
-    return Ok;
+    return kOk;
 }
 
 int SimLink::VdlnkOpen(std::uint16_t, std::uint16_t) {
     VdlnkClose();
     open_ = true;
     meter_->beginSession();
-    return Ok;
+    return kOk;
 }
 
 int SimLink::VdlnkSetTimeouts(int readMs, int writeMs) {
-    if (!usable() || readMs < 0 || writeMs < 0) return Failed;
+    if (!usable() || readMs < 0 || writeMs < 0) return kFailed;
     readTimeoutMs_ = readMs;
-    return Ok;
+    return kOk;
 }
 
 int SimLink::VdlnkWrite(int size, const std::uint8_t* frame) {
-    if (!usable() || size != FrameSize || !frame) return Failed;
+    if (!usable() || size != protocol::kFrameSize || !frame) return kFailed;
     simmeter::Frame f;
-    std::memcpy(f.data(), frame, FrameSize);
+    std::memcpy(f.data(), frame, protocol::kFrameSize);
     for (auto& p : pending_) p.arrived = true;
     simmeter::SimResponse response = meter_->respond(f);
     if (response.delivery == simmeter::Delivery::CutOff) {
         lost_ = true;
         pending_.clear();
-        return Ok;  // the frame went out; the answer never comes
+        return kOk;  // the frame went out; the answer never comes
     }
     if (response.reply) pending_.push_back({response, false});
-    return Ok;
+    return kOk;
 }
 
 int SimLink::VdlnkWriteBlock(int size, const std::uint8_t* block) {
-    if (!usable() || size != ReplySize || !block) return Failed;
+    if (!usable() || size != protocol::kReplySize || !block) return kFailed;
     simmeter::Block b;
-    std::memcpy(b.data(), block, ReplySize);
+    std::memcpy(b.data(), block, protocol::kReplySize);
     for (auto& p : pending_) p.arrived = true;
     meter_->receiveBlock(b);
-    return Ok;
+    return kOk;
 }
 
 int SimLink::VdlnkFlush() {
-    if (!usable()) return Failed;
+    if (!usable()) return kFailed;
     std::erase_if(pending_, [](const Pending& p) { return p.arrived; });
-    return Ok;
+    return kOk;
 }
 
 int SimLink::VdlnkRead(int size, std::uint8_t* buffer) {
-    if (!usable() || size < ReplySize || !buffer || pending_.empty()) return Failed;
+    if (!usable() || size < protocol::kReplySize || !buffer || pending_.empty()) return kFailed;
     Pending& next = pending_.front();
     if (!next.arrived && next.response.delayMs > readTimeoutMs_) {
         next.arrived = true;  // it turns up after the read gave up
-        return Failed;
+        return kFailed;
     }
     const simmeter::SimResponse response = next.response;
     pending_.pop_front();
-    if (response.delivery != simmeter::Delivery::Whole) return Failed;
-    std::memcpy(buffer, response.reply->data(), ReplySize);
-    return Ok;
+    if (response.delivery != simmeter::Delivery::Whole) return kFailed;
+    std::memcpy(buffer, response.reply->data(), protocol::kReplySize);
+    return kOk;
 }
 
 int SimLink::VdlnkGetSerial(int, char* buffer, int size) {
-    if (!usable() || !buffer || size <= 0) return Failed;
+    if (!usable() || !buffer || size <= 0) return kFailed;
     copySerial(meter_->serialNumber(), buffer, size);
-    return Ok;
+    return kOk;
 }
 
 }  // namespace qm764::vdlnk

@@ -8,8 +8,8 @@
 
 namespace qm764::vdlnk::tcp {
 
-inline constexpr int MaxMessage = 255;
-inline constexpr std::uint8_t SerialRequest = '?';
+inline constexpr int kMaxMessage = 255;
+inline constexpr std::uint8_t kSerialRequest = '?';
 
 enum class Take {
     Incomplete,  // not a whole message yet

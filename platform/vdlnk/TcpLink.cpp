@@ -16,8 +16,8 @@ namespace qm764::vdlnk {
 
 namespace {
 
-constexpr int Ok = 0;
-constexpr int Failed = 1;
+constexpr int kOk = 0;
+constexpr int kFailed = 1;
 
 using Clock = std::chrono::steady_clock;
 
@@ -54,7 +54,7 @@ void TcpLink::adopt(tcp::UniqueFd connected) {
 
 int TcpLink::VdlnkClose() {
     drop();
-    return Ok;
+    return kOk;
 }
 
 bool TcpLink::connectTo(const void* address, unsigned length, int family, Deadline deadline) {
@@ -76,27 +76,27 @@ bool TcpLink::connectTo(const void* address, unsigned length, int family, Deadli
 
 int TcpLink::VdlnkOpen(std::uint16_t, std::uint16_t) {
     drop();
-    const Deadline deadline = Clock::now() + std::chrono::milliseconds(ConnectTimeoutMs);
+    const Deadline deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
     addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = AI_NUMERICSERV;
     addrinfo* found = nullptr;
     const std::string service = std::to_string(port_);
-    if (::getaddrinfo(host_.c_str(), service.c_str(), &hints, &found) != 0) return Failed;
+    if (::getaddrinfo(host_.c_str(), service.c_str(), &hints, &found) != 0) return kFailed;
     bool connected = false;
     for (addrinfo* a = found; a && !connected && Clock::now() < deadline; a = a->ai_next) {
         connected = connectTo(a->ai_addr, a->ai_addrlen, a->ai_family, deadline);
     }
     ::freeaddrinfo(found);
-    return connected ? Ok : Failed;
+    return connected ? kOk : kFailed;
 }
 
 int TcpLink::VdlnkSetTimeouts(int readMs, int writeMs) {
-    if (!socket_ || readMs < 0 || writeMs < 0) return Failed;
+    if (!socket_ || readMs < 0 || writeMs < 0) return kFailed;
     readTimeoutMs_ = readMs;
     writeTimeoutMs_ = writeMs;
-    return Ok;
+    return kOk;
 }
 
 bool TcpLink::send(const std::uint8_t* data, int size) {
@@ -127,11 +127,11 @@ bool TcpLink::send(const std::uint8_t* data, int size) {
 }
 
 int TcpLink::VdlnkWrite(int size, const std::uint8_t* frame) {
-    return size == FrameSize && send(frame, size) ? Ok : Failed;
+    return size == protocol::kFrameSize && send(frame, size) ? kOk : kFailed;
 }
 
 int TcpLink::VdlnkWriteBlock(int size, const std::uint8_t* block) {
-    return size == ReplySize && send(block, size) ? Ok : Failed;
+    return size == protocol::kReplySize && send(block, size) ? kOk : kFailed;
 }
 
 TcpLink::Fill TcpLink::fill(Deadline deadline) {
@@ -194,29 +194,29 @@ bool TcpLink::receiveMessage(std::vector<std::uint8_t>& message) {
 }
 
 int TcpLink::VdlnkRead(int size, std::uint8_t* buffer) {
-    if (size < ReplySize || !buffer) return Failed;
+    if (size < protocol::kReplySize || !buffer) return kFailed;
     std::vector<std::uint8_t> message;
-    if (!receiveMessage(message) || message.size() != ReplySize) return Failed;
-    std::memcpy(buffer, message.data(), ReplySize);
-    return Ok;
+    if (!receiveMessage(message) || message.size() != protocol::kReplySize) return kFailed;
+    std::memcpy(buffer, message.data(), protocol::kReplySize);
+    return kOk;
 }
 
 int TcpLink::VdlnkFlush() {
-    if (!socket_ || !takeArrived()) return Failed;
+    if (!socket_ || !takeArrived()) return kFailed;
     received_.discardStale();
-    return Ok;
+    return kOk;
 }
 
 int TcpLink::VdlnkGetSerial(int, char* buffer, int size) {
-    if (!buffer || size <= 0) return Failed;
+    if (!buffer || size <= 0) return kFailed;
     buffer[0] = '\0';
-    const std::uint8_t request = tcp::SerialRequest;
+    const std::uint8_t request = tcp::kSerialRequest;
     std::vector<std::uint8_t> message;
-    if (!send(&request, 1)) return Failed;
+    if (!send(&request, 1)) return kFailed;
     received_.discardStale();  // the serial number is the answer to this request, not an older one
-    if (!receiveMessage(message)) return Failed;
+    if (!receiveMessage(message)) return kFailed;
     copySerial(std::string_view(reinterpret_cast<const char*>(message.data()), message.size()), buffer, size);
-    return Ok;
+    return kOk;
 }
 
 }  // namespace qm764::vdlnk

@@ -14,7 +14,7 @@ namespace qm764::vdlnk {
 
 class TcpLink : public Link {
 public:
-    static constexpr int ConnectTimeoutMs = 1000;
+    static constexpr int kConnectTimeoutMs = 1000;
     // Unread bytes past this drop the connection. A meter answers each frame once, so even a hundred
     // unanswered replies stay far below it; a peer that sends without pause must not fill memory
     // or keep the program busy taking in what it sends.

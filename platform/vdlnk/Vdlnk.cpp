@@ -16,7 +16,7 @@ std::unique_ptr<Link>& installed() {
 }  // namespace
 
 void copySerial(std::string_view serial, char* buffer, int size) {
-    const auto n = std::min(serial.size(), static_cast<std::size_t>(std::min(size, SerialBufferSize) - 1));
+    const auto n = std::min(serial.size(), static_cast<std::size_t>(std::min(size, kSerialBufferSize) - 1));
     std::memcpy(buffer, serial.data(), n);
     buffer[n] = '\0';
 }

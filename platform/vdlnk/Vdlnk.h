@@ -11,14 +11,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/protocol/MeterProtocol.h"
+
 namespace qm764::vdlnk {
 
 inline constexpr std::uint16_t MeterVendorId = 0x16C0;
 inline constexpr std::uint16_t MeterProductId = 0x0764;
 
-inline constexpr int FrameSize = 7;   // one command frame
-inline constexpr int ReplySize = 32;  // one reply, and the block after the set-clock command
-inline constexpr int SerialBufferSize = 64;
+inline constexpr int kSerialBufferSize = 64;
 
 // One backend of the link. Each method is the operation of the same name. VdlnkClose is harmless
 // when nothing is open; VdlnkFlush drops answers that came in before the last write, never the

@@ -33,8 +33,21 @@ QString userOrProgramFolder(const QString& userFolder, const QString& programFol
     return userFolder.isEmpty() ? withSlash(programFolder) : userFolder;
 }
 
+QString readOnlyFolderFor(const QString& programDir) {
+    const QString beside = withSlash(QDir::fromNativeSeparators(programDir));
+    if (QFileInfo(beside + "QM764Help.htm").isFile()) return beside;
+    return withSlash(QDir::cleanPath(beside + QStringLiteral(QM764_DATA_FROM_BIN)));
+}
+
 QString programFolder() {
-    return withSlash(QCoreApplication::applicationDirPath());
+    return readOnlyFolderFor(QCoreApplication::applicationDirPath());
+}
+
+QString programDataFolder() {
+    // The generic data home rather than AppDataLocation, which would add the organisation and the
+    // program name twice over (QM764/QM764) and follow whatever name a test program runs under.
+    const QString home = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return withSlash(QDir::fromNativeSeparators(home)) + "QM764/";
 }
 
 }  // namespace qm764::win

@@ -15,7 +15,17 @@ QString userFolderFor(const QString& documents);
 // The folder a file or folder name is appended to: the user folder, or the program's folder.
 QString userOrProgramFolder(const QString& userFolder, const QString& programFolder);
 
-// The program's folder with a trailing '/'.
+// Where what the program only reads lies (the help page), for a program file in programDir: beside the
+// program in a build tree, where the page is copied next to it; otherwise the installed data folder
+// <prefix>/share/qm764/ (programDir being <prefix>/bin). Ends in '/'.
+QString readOnlyFolderFor(const QString& programDir);
+
+// readOnlyFolderFor the folder of the running program file.
 QString programFolder();
+
+// Where the program writes what it keeps beside itself (the chart template, the LEQ log): the user's
+// data folder <XDG data home>/QM764/, since an installed program's folder is read-only for its users.
+// Ends in '/'; the folder is not made here.
+QString programDataFolder();
 
 }  // namespace qm764::win

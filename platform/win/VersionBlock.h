@@ -12,8 +12,8 @@
 
 namespace qm764::win {
 
-inline constexpr char VersionSectionName[] = ".qm764.version";
-inline constexpr std::string_view VersionMagic = "QM764VB1";
+inline constexpr char kVersionSectionName[] = ".qm764.version";
+inline constexpr std::string_view kVersionMagic = "QM764VB1";
 
 struct VersionEntry {
     std::string_view key;
@@ -22,7 +22,7 @@ struct VersionEntry {
 
 template <std::size_t N>
 constexpr std::size_t versionBlockSize(const std::array<VersionEntry, N>& entries) {
-    std::size_t size = VersionMagic.size() + 4;
+    std::size_t size = kVersionMagic.size() + 4;
     for (const auto& e : entries) size += 2 + e.key.size() + 2 + e.value.size();
     return size;
 }
@@ -38,8 +38,8 @@ constexpr std::array<std::uint8_t, Size> buildVersionBlock(const std::array<Vers
     auto putText = [&](std::string_view text) {
         for (char c : text) block[at++] = static_cast<std::uint8_t>(c);
     };
-    putText(VersionMagic);
-    const std::size_t rest = Size - VersionMagic.size() - 4;
+    putText(kVersionMagic);
+    const std::size_t rest = Size - kVersionMagic.size() - 4;
     for (int shift = 0; shift < 32; shift += 8)
         block[at++] = static_cast<std::uint8_t>((rest >> shift) & 0xFF);
     for (const auto& e : entries) {

@@ -11,8 +11,8 @@ namespace qm764::win {
 namespace {
 
 // A section table or name table larger than this is not one we wrote.
-constexpr qint64 MaxTableBytes = 1 << 20;
-constexpr qint64 MaxBlockBytes = 1 << 16;
+constexpr qint64 kMaxTableBytes = 1 << 20;
+constexpr qint64 kMaxBlockBytes = 1 << 16;
 
 std::optional<QByteArray> readAt(QFile& file, qint64 offset, qint64 size) {
     if (offset < 0 || size < 0 || offset > file.size() || size > file.size() - offset) return std::nullopt;
@@ -46,12 +46,13 @@ std::optional<QByteArray> readVersionBlock(const QString& programFile) {
         eh.e_shstrndx >= eh.e_shnum)
         return std::nullopt;
     const qint64 tableSize = qint64(eh.e_shnum) * qint64(sizeof(Elf64_Shdr));
-    if (tableSize > MaxTableBytes || eh.e_shoff > quint64(file.size())) return std::nullopt;
+    if (tableSize > kMaxTableBytes || eh.e_shoff > quint64(file.size())) return std::nullopt;
     const auto table = readAt(file, qint64(eh.e_shoff), tableSize);
     if (!table) return std::nullopt;
 
     const auto names = load<Elf64_Shdr>(*table, qint64(eh.e_shstrndx) * sizeof(Elf64_Shdr));
-    if (names.sh_size > quint64(MaxTableBytes) || names.sh_offset > quint64(file.size())) return std::nullopt;
+    if (names.sh_size > quint64(kMaxTableBytes) || names.sh_offset > quint64(file.size()))
+        return std::nullopt;
     const auto nameBytes = readAt(file, qint64(names.sh_offset), qint64(names.sh_size));
     if (!nameBytes) return std::nullopt;
 
@@ -60,19 +61,19 @@ std::optional<QByteArray> readVersionBlock(const QString& programFile) {
         if (sh.sh_name >= quint64(nameBytes->size()) || sh.sh_type == SHT_NOBITS) continue;
         const char* name = nameBytes->constData() + sh.sh_name;
         const auto room = std::size_t(nameBytes->size()) - sh.sh_name;
-        if (strnlen(name, room) == room || std::strcmp(name, VersionSectionName) != 0) continue;
-        if (sh.sh_size > quint64(MaxBlockBytes) || sh.sh_offset > quint64(file.size())) return std::nullopt;
+        if (strnlen(name, room) == room || std::strcmp(name, kVersionSectionName) != 0) continue;
+        if (sh.sh_size > quint64(kMaxBlockBytes) || sh.sh_offset > quint64(file.size())) return std::nullopt;
         return readAt(file, qint64(sh.sh_offset), qint64(sh.sh_size));
     }
     return std::nullopt;
 }
 
 std::optional<QByteArray> queryVersionValue(const QByteArray& block, std::string_view path) {
-    const qsizetype head = qsizetype(VersionMagic.size()) + 4;
-    if (block.size() < head || std::string_view(block.constData(), VersionMagic.size()) != VersionMagic)
+    const qsizetype head = qsizetype(kVersionMagic.size()) + 4;
+    if (block.size() < head || std::string_view(block.constData(), kVersionMagic.size()) != kVersionMagic)
         return std::nullopt;
-    const qsizetype length = qsizetype(read16(block, VersionMagic.size())) |
-                             (qsizetype(read16(block, VersionMagic.size() + 2)) << 16);
+    const qsizetype length = qsizetype(read16(block, kVersionMagic.size())) |
+                             (qsizetype(read16(block, kVersionMagic.size() + 2)) << 16);
     if (length > block.size() - head) return std::nullopt;
     const qsizetype end = head + length;
     qsizetype at = head;

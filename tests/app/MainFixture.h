@@ -90,6 +90,7 @@ protected:
         env.settingsFile = settingsFile();
         env.documentsFolder = [this] { return documents; };
         env.programFolder = dir.filePath("program");
+        env.programDataFolder = dir.filePath("data");
         env.delay = [this](unsigned ms) { delays.push_back(ms); };
         env.openUrl = [this](const QUrl& url) { opened.push_back(url); };
         env.quit = [this] { ++quits; };

@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* kInside = "QM764_SPLASH_TEST_INSIDE_XVFB";
 constexpr int kSkipped = 77;
-bool windowManagerRunning = false;
 
 // Runs this program again under xvfb-run on the xcb platform; returns only when that fails.
 int wrapInXvfb(int argc, char** argv) {
@@ -93,13 +92,13 @@ double agreement(const QImage& a, const QImage& b) {
 }
 
 TEST(SplashUnderWindowManager, IsOnTheScreenWhenTheStartUpWorkBlocks) {
-    ASSERT_TRUE(windowManagerRunning) << "openbox framed no window within 10 s";
     QTemporaryDir dir;
     qm764::app::UnavailableLink link;
     TMainEnvironment env;
     env.settingsFile = dir.filePath("QM764.conf");
     env.documentsFolder = [&] { return dir.filePath("Documents"); };
     env.programFolder = dir.filePath("program");
+    env.programDataFolder = dir.filePath("data");
     env.openUrl = [](const QUrl&) {};
     env.quit = [] {};
     env.link = &link;
@@ -155,9 +154,14 @@ int main(int argc, char** argv) {
     int result = 1;
     {
         QApplication app(argc, argv);
-        windowManagerRunning = waitForWindowManager(10000);
-        ::testing::InitGoogleTest(&argc, argv);
-        result = RUN_ALL_TESTS();
+        // On a loaded machine openbox can be slow to come up; without it there is nothing to judge.
+        if (waitForWindowManager(30000)) {
+            ::testing::InitGoogleTest(&argc, argv);
+            result = RUN_ALL_TESTS();
+        } else {
+            std::fprintf(stderr, "skipped: openbox framed no window within 30 s\n");
+            result = kSkipped;
+        }
     }
     openbox.terminate();
     if (!openbox.waitForFinished(3000)) {

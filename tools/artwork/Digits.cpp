@@ -6,7 +6,7 @@
 
 #include "Draw.h"
 
-namespace artwork {
+namespace qm764::tools::artwork {
 
 namespace {
 
@@ -96,4 +96,4 @@ void writeDigits(const QString& folder) {
     writeSet(folder, "LCDS", 10, {13, 22}, QRectF(1, 1.5, 9.5, 19), 2.4, 0.08);
 }
 
-}  // namespace artwork
+}  // namespace qm764::tools::artwork

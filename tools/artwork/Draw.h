@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QString>
 
-namespace artwork {
+namespace qm764::tools::artwork {
 
 // The LCD's glass and ink; the small display pictures are drawn on the same glass colour so their
 // JPEG edges vanish on the body picture.
@@ -15,7 +15,7 @@ inline const QColor LcdGlass(0xB9, 0xC6, 0xA9);
 inline const QColor LcdInk(0x1C, 0x22, 0x18);
 
 // Panel coordinates are the window's; the body picture sits 3 pixels further left.
-inline constexpr int BodyOffsetX = 3;
+inline constexpr int kBodyOffsetX = 3;
 
 inline QFont font(int pixels, bool bold = true, const QString& family = "DejaVu Sans") {
     QFont f(family);
@@ -55,4 +55,4 @@ void writeIcon(const QString& path, Draw draw, int size) {
     save(image, path);
 }
 
-}  // namespace artwork
+}  // namespace qm764::tools::artwork

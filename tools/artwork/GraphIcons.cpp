@@ -3,7 +3,7 @@
 
 #include "Draw.h"
 
-namespace artwork {
+namespace qm764::tools::artwork {
 
 namespace {
 
@@ -128,4 +128,4 @@ void writeGraphIcons(const QString& dir) {
     icon(dir + "/clear.png", clearChart);
 }
 
-}  // namespace artwork
+}  // namespace qm764::tools::artwork

@@ -15,6 +15,7 @@
 #include <random>
 
 #include "app/NoLink.h"
+#include "app/UMain.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/GraphTextForms.h"
 #include "app/graph/UGraph.h"
@@ -26,7 +27,7 @@ using namespace qm764;
 
 namespace {
 
-constexpr int Points = 600;  // ten minutes, one sample a second
+constexpr int kPoints = 600;  // ten minutes, one sample a second
 
 // A quiet office: a murmur around 46 dB, speech, a door and a passing lorry.
 std::vector<float> officeLevels() {
@@ -34,7 +35,7 @@ std::vector<float> officeLevels() {
     std::normal_distribution<double> noise(0.0, 1.3);
     std::vector<float> levels;
     double murmur = 46.0;
-    for (int i = 0; i < Points; ++i) {
+    for (int i = 0; i < kPoints; ++i) {
         murmur += 0.05 * (46.0 - murmur) + noise(random) * 0.6;
         double level = murmur + noise(random) * 0.8;
         if (i >= 90 && i < 170) level = std::max(level, 58.0 + 6.0 * std::sin(i * 0.9) + noise(random) * 2.5);
@@ -53,10 +54,10 @@ QString writeChartFile(const QString& folder) {
     PESGraph chart;
     const double start = graph::encodeDateTime(QDate(2026, 12, 13), QTime(14, 3, 0));
     const double second = 1.0 / 86400.0;
-    app::InitChart(chart, 1, Points, start, start + (Points - 1) * second, app::kLevelMin, app::kLevelMax,
+    app::InitChart(chart, 1, kPoints, start, start + (kPoints - 1) * second, app::kLevelMin, app::kLevelMax,
                    folder);
     const std::vector<float> levels = officeLevels();
-    for (int i = 0; i < Points; ++i) {
+    for (int i = 0; i < kPoints; ++i) {
         chart.setXDataII(0, i, start + i * second);
         chart.setYData(0, i, levels[std::size_t(i)]);
     }
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
     TMainEnvironment environment;
     environment.settingsFile = folder.filePath("qm764.conf");
     environment.programFolder = folder.path();
+    environment.programDataFolder = folder.path();
     environment.documentsFolder = [&] { return folder.path(); };
     environment.delay = [](unsigned) {};
     TfrmMain main(environment);

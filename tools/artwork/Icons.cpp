@@ -3,7 +3,7 @@
 
 #include "Draw.h"
 
-namespace artwork {
+namespace qm764::tools::artwork {
 
 namespace {
 
@@ -172,4 +172,4 @@ void writeIcons(const QString& dir) {
     save(close, dir + "/close.png");
 }
 
-}  // namespace artwork
+}  // namespace qm764::tools::artwork

@@ -6,14 +6,14 @@
 
 #include "Draw.h"
 
-namespace artwork {
+namespace qm764::tools::artwork {
 
 namespace {
 
 const QRectF Lcd(2, 10, 179, 242);  // the glass, panel coordinates
 
 QRectF toBody(QRectF r) {
-    return r.translated(BodyOffsetX, 0);
+    return r.translated(kBodyOffsetX, 0);
 }
 
 void drawCase(QPainter& p) {
@@ -217,4 +217,4 @@ void writePanelPictures(const QString& folder) {
     save(textPicture({32, 14}, "OVER", 10), folder + "/over.jpg");
 }
 
-}  // namespace artwork
+}  // namespace qm764::tools::artwork

@@ -7,7 +7,7 @@
 
 #include "Draw.h"
 
-namespace artwork {
+namespace qm764::tools::artwork {
 
 bool save(const QImage& image, const QString& path) {
     QImageWriter writer(path);
@@ -19,7 +19,7 @@ bool save(const QImage& image, const QString& path) {
     return true;
 }
 
-}  // namespace artwork
+}  // namespace qm764::tools::artwork
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -29,8 +29,8 @@ int main(int argc, char** argv) {
     }
     const QDir root(QString::fromLocal8Bit(argv[1]));
     for (const char* sub : {"panel", "lcd", "icons"}) root.mkpath(sub);
-    artwork::writePanelPictures(root.filePath("panel"));
-    artwork::writeDigits(root.filePath("lcd"));
-    artwork::writeIcons(root.filePath("icons"));
+    qm764::tools::artwork::writePanelPictures(root.filePath("panel"));
+    qm764::tools::artwork::writeDigits(root.filePath("lcd"));
+    qm764::tools::artwork::writeIcons(root.filePath("icons"));
     return 0;
 }

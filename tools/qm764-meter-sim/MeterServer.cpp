@@ -107,7 +107,7 @@ void MeterServer::handle(const std::vector<std::uint8_t>& message) {
         Block block;
         std::copy(message.begin(), message.end(), block.begin());
         meter_.receiveBlock(block);
-    } else if (message.size() == 1 && message[0] == vdlnk::tcp::SerialRequest) {
+    } else if (message.size() == 1 && message[0] == vdlnk::tcp::kSerialRequest) {
         const std::string& serial = meter_.serialNumber();
         queue({Clock::now(), vdlnk::tcp::frameMessage(reinterpret_cast<const std::uint8_t*>(serial.data()),
                                                       static_cast<int>(serial.size()))});

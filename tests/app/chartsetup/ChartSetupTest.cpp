@@ -7,6 +7,7 @@
 #include "app/chartsetup/ChartSetup.h"
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
+#include "platform/win/UserFolder.h"
 
 using namespace qm764::app;
 using namespace qm764::chart;
@@ -307,9 +308,9 @@ TEST_F(ChartSetup, StoredChartLoadsBackWholeThroughTheFile) {
     EXPECT_EQ(PegrpStore(b), PegrpStore(a));
 }
 
-TEST(ChartSetupPaths, TemplateSitsBesideTheProgram) {
-    EXPECT_EQ(templatePath("/opt/qm764"), "/opt/qm764/template/graph.ghf");
-    EXPECT_EQ(templatePath(), QCoreApplication::applicationDirPath() + "/template/graph.ghf");
+TEST(ChartSetupPaths, TemplateSitsInTheProgramsDataFolder) {
+    EXPECT_EQ(templatePath("/home/u/.local/share/QM764"), "/home/u/.local/share/QM764/template/graph.ghf");
+    EXPECT_EQ(templatePath(), qm764::win::programDataFolder() + "template/graph.ghf");
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -507,8 +510,8 @@ TEST_F(GraphWindow, SamplingRateTakesTheChosenNumberWhenIdle) {
 // ---- Chart template ----
 
 TEST_F(GraphWindow, TemplateIsStoredOnlyAfterAcceptanceAndYes) {
-    QDir().mkpath(dir.filePath("program"));
-    const QString templateFile = dir.filePath("program/template/graph.ghf");
+    // The data folder is made with the template's own folder on the first save.
+    const QString templateFile = dir.filePath("data/template/graph.ghf");
     struct Case {
         const char* name;
         int dialog;
@@ -544,14 +547,55 @@ TEST_F(GraphWindow, TemplateIsStoredOnlyAfterAcceptanceAndYes) {
 }
 
 TEST_F(GraphWindow, TemplateFolderThatCannotBeMadeIsReported) {
-    // No program folder: the template folder, one level below it, cannot be made.
+    // A file where the data folder should be: no folder can be made under it.
+    QFile blocker(dir.filePath("data"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
     TfrmGraph* w = window("Graph", tenLevels());
     PESGraph::setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
     answers = {TAnswer::Yes};
     w->Button1Click();
-    const QString folder = dir.filePath("program") + "/template/";
+    const QString folder = dir.filePath("data") + "/template/";
     EXPECT_EQ(messages, std::vector<QString>{"Cannot create " + folder + " directory."});
     EXPECT_FALSE(QDir(folder).exists());
+}
+
+// An installed program: its folder holds the help page but cannot be written, so the template goes to the
+// user's data folder (the real one, under XDG_DATA_HOME) and the program folder stays as it was.
+TEST_F(GraphWindow, ReadOnlyProgramFolderKeepsTheTemplateInTheUsersDataFolder) {
+    QTemporaryDir dataHome;
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    const QString program = dir.filePath("installed");
+    ASSERT_TRUE(QDir().mkpath(program));
+    ASSERT_TRUE(QFile::copy(QM764_RESOURCES "/QM764Help.htm", program + "/QM764Help.htm"));
+    ASSERT_TRUE(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                   QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    TMainEnvironment env = environment();
+    env.programFolder = program;
+    env.programDataFolder.clear();
+    {
+        TfrmMain installed(env);
+        auto* w = new TfrmGraph(installed);
+        PESGraph::setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+        answers = {TAnswer::Yes};
+        w->Button1Click();
+        EXPECT_TRUE(messages.empty());
+        EXPECT_TRUE(QFileInfo(dataHome.filePath("QM764/template/graph.ghf")).isFile());
+        installed.Contents1Click();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0], QUrl::fromLocalFile(program + "/QM764Help.htm"));
+        EXPECT_TRUE(QFileInfo(opened[0].toLocalFile()).isFile());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Nothing was written beside the program, even for a user (root) whom permissions do not stop.
+    EXPECT_EQ(QDir(program).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"QM764Help.htm"});
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (wasSet)
+        qputenv("XDG_DATA_HOME", saved);
+    else
+        qunsetenv("XDG_DATA_HOME");
 }
 
 // ---- Statistics, cursors and read-out ----

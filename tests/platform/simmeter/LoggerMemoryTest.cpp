@@ -22,7 +22,7 @@ TEST(LoggerMemory, EmptyMemoryHasAHeaderOnly) {
     EXPECT_EQ(image[31], 0x05);
     EXPECT_EQ(image[9] * 256 + image[10], 0);
     EXPECT_EQ((image[11] << 16) | (image[12] << 8) | image[13], 255);
-    EXPECT_EQ(image[256], LoggerMemory::Erased);
+    EXPECT_EQ(image[256], LoggerMemory::kErased);
 }
 
 TEST(LoggerMemory, SetsFollowTheHeaderBackToBack) {
@@ -40,7 +40,7 @@ TEST(LoggerMemory, SetsFollowTheHeaderBackToBack) {
     EXPECT_EQ(memory.endAddress(), 256 + 2 * 22 - 1);
     EXPECT_EQ(image[13], memory.endAddress() & 0xFF);
     EXPECT_EQ(image[memory.endAddress()], 0xA5);
-    EXPECT_EQ(image[memory.endAddress() + 1], LoggerMemory::Erased);
+    EXPECT_EQ(image[memory.endAddress() + 1], LoggerMemory::kErased);
 }
 
 TEST(LoggerMemory, RecordingStopsWithFullWhenTheMemoryRunsOut) {
@@ -51,8 +51,8 @@ TEST(LoggerMemory, RecordingStopsWithFullWhenTheMemoryRunsOut) {
     EXPECT_FALSE(memory.recording());
     EXPECT_TRUE(memory.full());
     EXPECT_EQ(memory.setCount(), 1);
-    EXPECT_EQ(samples, (LoggerMemory::Capacity - 256 - LoggerMemory::SetOverhead) / 2);
-    EXPECT_LE(memory.endAddress(), LoggerMemory::Capacity - 1);
+    EXPECT_EQ(samples, (LoggerMemory::kCapacity - 256 - LoggerMemory::kSetOverhead) / 2);
+    EXPECT_LE(memory.endAddress(), LoggerMemory::kCapacity - 1);
     EXPECT_FALSE(memory.beginSet(smallSet()));
 
     memory.erase();

@@ -126,8 +126,8 @@ TEST(CurrentLink, FreeFunctionsReachTheInstalledBackend) {
     installLink(std::move(sim));
     EXPECT_EQ(&dynamic_cast<SimLink&>(currentLink()).meter(), meter);
     ASSERT_EQ(VdlnkOpen(MeterVendorId, MeterProductId), 0);
-    char serial[SerialBufferSize] = "x";
-    EXPECT_EQ(VdlnkGetSerial(0, serial, SerialBufferSize), 0);
+    char serial[kSerialBufferSize] = "x";
+    EXPECT_EQ(VdlnkGetSerial(0, serial, kSerialBufferSize), 0);
     EXPECT_EQ(std::string(serial), meter->serialNumber());
     EXPECT_EQ(VdlnkClose(), 0);
     installLink(nullptr);
@@ -138,13 +138,13 @@ TEST(HidLink, FailsCleanlyWithoutADevice) {
     HidLink link(std::pair<std::uint16_t, std::uint16_t>{0xFFFE, 0xFFFE});
     EXPECT_EQ(link.VdlnkClose(), 0);
     EXPECT_NE(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
-    const std::uint8_t frame[FrameSize] = {0x02, 'K', 0, 0, 0, 0, 0x03};
-    std::uint8_t reply[ReplySize] = {};
-    char serial[SerialBufferSize] = "stale";
+    const std::uint8_t frame[protocol::kFrameSize] = {0x02, 'K', 0, 0, 0, 0, 0x03};
+    std::uint8_t reply[protocol::kReplySize] = {};
+    char serial[kSerialBufferSize] = "stale";
     EXPECT_NE(link.VdlnkSetTimeouts(1000, 1000), 0);
-    EXPECT_NE(link.VdlnkWrite(FrameSize, frame), 0);
-    EXPECT_NE(link.VdlnkRead(ReplySize, reply), 0);
-    EXPECT_NE(link.VdlnkGetSerial(0, serial, SerialBufferSize), 0);
+    EXPECT_NE(link.VdlnkWrite(protocol::kFrameSize, frame), 0);
+    EXPECT_NE(link.VdlnkRead(protocol::kReplySize, reply), 0);
+    EXPECT_NE(link.VdlnkGetSerial(0, serial, kSerialBufferSize), 0);
     EXPECT_STREQ(serial, "");
     EXPECT_EQ(link.VdlnkClose(), 0);
 }

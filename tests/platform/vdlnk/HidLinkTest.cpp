@@ -18,7 +18,7 @@ using fake::hid;
 
 // The 32 bytes the meter means to send, each telling its place.
 Bytes replyBytes() {
-    Bytes reply(ReplySize);
+    Bytes reply(protocol::kReplySize);
     std::iota(reply.begin(), reply.end(), std::uint8_t{0xA0});
     return reply;
 }
@@ -30,7 +30,7 @@ std::vector<Bytes> reportsOf(std::uint8_t id, int length, int count) {
     for (int r = 0; r < count; ++r) {
         Bytes report;
         if (id != 0) report.push_back(id);
-        for (int i = 0; i < length; ++i, ++at) report.push_back(at < ReplySize ? 0xA0 + at : 0xEE);
+        for (int i = 0; i < length; ++i, ++at) report.push_back(at < protocol::kReplySize ? 0xA0 + at : 0xEE);
         reports.push_back(report);
     }
     return reports;
@@ -41,7 +41,7 @@ std::vector<Bytes> operator+(std::vector<Bytes> a, const std::vector<Bytes>& b) 
     return a;
 }
 
-constexpr std::array<std::uint8_t, FrameSize> Frame = {0x02, 'A', 0, 0, 0, 7, 0x03};
+constexpr std::array<std::uint8_t, protocol::kFrameSize> Frame = {0x02, 'A', 0, 0, 0, 7, 0x03};
 const std::string Path = "/dev/hidraw7";
 const std::string Fallback = "; using unnumbered reports, each reply in one report of 32 bytes\n";
 
@@ -100,22 +100,22 @@ TEST_P(HidLinkShapes, ReadsAndWritesTheDeclaredReports) {
 
     meter.queued = {Bytes(64, 0x55)};  // an answer to an earlier frame: the write drops it
     meter.answer = c.answer;
-    ASSERT_EQ(link_.VdlnkWrite(FrameSize, Frame.data()), 0);
+    ASSERT_EQ(link_.VdlnkWrite(protocol::kFrameSize, Frame.data()), 0);
     ASSERT_EQ(link_.VdlnkFlush(), 0);
-    Bytes reply(ReplySize, 0x33);
+    Bytes reply(protocol::kReplySize, 0x33);
     if (c.answered) {
-        EXPECT_EQ(link_.VdlnkRead(ReplySize, reply.data()), 0);
+        EXPECT_EQ(link_.VdlnkRead(protocol::kReplySize, reply.data()), 0);
         EXPECT_EQ(reply, replyBytes());
     } else {
-        EXPECT_NE(link_.VdlnkRead(ReplySize, reply.data()), 0);
-        EXPECT_EQ(reply, Bytes(ReplySize, 0x33));
+        EXPECT_NE(link_.VdlnkRead(protocol::kReplySize, reply.data()), 0);
+        EXPECT_EQ(reply, Bytes(protocol::kReplySize, 0x33));
     }
     expectWritten(meter.written, Bytes(Frame.begin(), Frame.end()), c.writeId, c.writeLength, 1);
 
     meter.written.clear();
-    Bytes block(ReplySize);
+    Bytes block(protocol::kReplySize);
     std::iota(block.begin(), block.end(), std::uint8_t{0x10});
-    ASSERT_EQ(link_.VdlnkWriteBlock(ReplySize, block.data()), 0);
+    ASSERT_EQ(link_.VdlnkWriteBlock(protocol::kReplySize, block.data()), 0);
     expectWritten(meter.written, block, c.writeId, c.writeLength, c.blockReports);
 }
 
@@ -178,7 +178,7 @@ TEST_F(HidLinkTest, FindsTheMeterAgainAfterAnUnplug) {
     ASSERT_EQ(open(), 0);
     EXPECT_EQ(hid().opened, (std::vector<std::string>{Path, Path, "/dev/hidraw8"}));
     EXPECT_EQ(hid().enumerations, 2);
-    ASSERT_EQ(link_.VdlnkWrite(FrameSize, Frame.data()), 0);
+    ASSERT_EQ(link_.VdlnkWrite(protocol::kFrameSize, Frame.data()), 0);
     expectWritten(hid().plugged[0].written, Bytes(Frame.begin(), Frame.end()), 0, 8, 1);
     link_.VdlnkClose();
 
@@ -187,7 +187,7 @@ TEST_F(HidLinkTest, FindsTheMeterAgainAfterAnUnplug) {
     EXPECT_NE(open(), 0);
     plug({.path = "/dev/hidraw8", .descriptor = descriptorOf({{4, true, 64}, {4, false, 64}})});
     ASSERT_EQ(open(), 0);
-    ASSERT_EQ(link_.VdlnkWrite(FrameSize, Frame.data()), 0);
+    ASSERT_EQ(link_.VdlnkWrite(protocol::kFrameSize, Frame.data()), 0);
     expectWritten(hid().plugged[0].written, Bytes(Frame.begin(), Frame.end()), 4, 64, 1);
 }
 
@@ -232,8 +232,8 @@ TEST_F(HidLinkTest, SaysOnceThatTheNodeMayNotBeOpenedAndWhichRuleHelps) {
 TEST_F(HidLinkTest, ReadsTheSerialNumber) {
     plug({.descriptor = descriptorOf({{0, true, 32}, {0, false, 32}}), .serial = L"QM764-0042"});
     ASSERT_EQ(open(), 0);
-    char serial[SerialBufferSize] = "stale";
-    EXPECT_EQ(link_.VdlnkGetSerial(0, serial, SerialBufferSize), 0);
+    char serial[kSerialBufferSize] = "stale";
+    EXPECT_EQ(link_.VdlnkGetSerial(0, serial, kSerialBufferSize), 0);
     EXPECT_STREQ(serial, "QM764-0042");
     char small[5] = "xxxx";
     EXPECT_EQ(link_.VdlnkGetSerial(0, small, sizeof small), 0);
@@ -259,9 +259,9 @@ TEST_P(HidLinkTiming, TheTimeOutHoldsForTheWholeReply) {
     ASSERT_EQ(open(), 0);
     ASSERT_EQ(link_.VdlnkSetTimeouts(c.timeoutMs, c.timeoutMs), 0);
     meter.answer = reportsOf(0, 8, 4);
-    ASSERT_EQ(link_.VdlnkWrite(FrameSize, Frame.data()), 0);
-    Bytes reply(ReplySize);
-    EXPECT_EQ(link_.VdlnkRead(ReplySize, reply.data()) == 0, c.answered);
+    ASSERT_EQ(link_.VdlnkWrite(protocol::kFrameSize, Frame.data()), 0);
+    Bytes reply(protocol::kReplySize);
+    EXPECT_EQ(link_.VdlnkRead(protocol::kReplySize, reply.data()) == 0, c.answered);
     EXPECT_GE(hid().shortestReadWait, 0);  // hidapi waits for ever on a negative time-out
 }
 

@@ -41,7 +41,7 @@ tcp::UniqueFd connectNonReader(std::uint16_t port) {
 // a while or hung up. Returns how many went out.
 std::size_t sendPolls(int fd, std::size_t count) {
     const Frame poll = frame('A', 0, 0, 0, 1);
-    const auto message = tcp::frameMessage(poll.data(), FrameSize);
+    const auto message = tcp::frameMessage(poll.data(), protocol::kFrameSize);
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 0; i < count; ++i) bytes.insert(bytes.end(), message.begin(), message.end());
     std::size_t sent = 0;
@@ -71,10 +71,10 @@ TEST(MeterServer, AClientThatStopsReadingDoesNotKeepTheNextFromTheMeter) {
     ASSERT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
     ASSERT_EQ(link.VdlnkSetTimeouts(1000, 1000), 0);
     const Frame identify = frame('K');
-    ASSERT_EQ(link.VdlnkWrite(FrameSize, identify.data()), 0);
+    ASSERT_EQ(link.VdlnkWrite(protocol::kFrameSize, identify.data()), 0);
     link.VdlnkFlush();
     Block reply{};
-    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    ASSERT_EQ(link.VdlnkRead(protocol::kReplySize, reply.data()), 0);
     EXPECT_EQ(std::string(reply.begin() + 23, reply.begin() + 26), "764");
 }
 
@@ -98,7 +98,7 @@ TEST(MeterServer, DropsAClientWhoseAnswersPileUp) {
         hungUp = n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR);
     }
     EXPECT_TRUE(hungUp);
-    EXPECT_LT(received, polls * (1 + ReplySize));
+    EXPECT_LT(received, polls * (1 + protocol::kReplySize));
 }
 
 }  // namespace

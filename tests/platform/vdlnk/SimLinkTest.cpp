@@ -17,8 +17,8 @@ protected:
         ASSERT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
         ASSERT_EQ(link.VdlnkSetTimeouts(1000, 1000), 0);
     }
-    int write(const Frame& f) { return link.VdlnkWrite(FrameSize, f.data()); }
-    int read() { return link.VdlnkRead(ReplySize, reply.data()); }
+    int write(const Frame& f) { return link.VdlnkWrite(protocol::kFrameSize, f.data()); }
+    int read() { return link.VdlnkRead(protocol::kReplySize, reply.data()); }
     // One poll as the program makes it: write, flush, read.
     int poll(std::uint8_t sequence) {
         write(frame('A', 0, 0, 0, sequence));
@@ -55,11 +55,11 @@ TEST_F(SimLinkTest, WrongSizesFail) {
 
 TEST_F(SimLinkTest, NothingWorksWhileClosed) {
     link.VdlnkClose();
-    char serial[SerialBufferSize];
+    char serial[kSerialBufferSize];
     EXPECT_NE(write(frame('K')), 0);
     EXPECT_NE(read(), 0);
     EXPECT_NE(link.VdlnkSetTimeouts(1000, 1000), 0);
-    EXPECT_NE(link.VdlnkGetSerial(0, serial, SerialBufferSize), 0);
+    EXPECT_NE(link.VdlnkGetSerial(0, serial, kSerialBufferSize), 0);
 }
 
 TEST_F(SimLinkTest, ALateReplyWithinTheTimeOutArrives) {
@@ -105,13 +105,13 @@ TEST_F(SimLinkTest, SetClockTakesTheBlockAfterTheFrame) {
     Block block{0x00, 0x30, 0x08, 0x01, 0x02, 0x00, 0x27, 0x00};
     write(frame('t', 'c'));
     link.VdlnkFlush();
-    ASSERT_EQ(link.VdlnkWriteBlock(ReplySize, block.data()), 0);
+    ASSERT_EQ(link.VdlnkWriteBlock(protocol::kReplySize, block.data()), 0);
     EXPECT_EQ(meter->meterTime(), QDateTime(QDate(2027, 2, 1), QTime(8, 30, 0)));
 }
 
 TEST_F(SimLinkTest, SerialIsZeroTerminatedAndFitsTheBuffer) {
-    char serial[SerialBufferSize];
-    ASSERT_EQ(link.VdlnkGetSerial(0, serial, SerialBufferSize), 0);
+    char serial[kSerialBufferSize];
+    ASSERT_EQ(link.VdlnkGetSerial(0, serial, kSerialBufferSize), 0);
     EXPECT_EQ(std::string(serial), meter->serialNumber());
     char small[5];
     ASSERT_EQ(link.VdlnkGetSerial(0, small, sizeof small), 0);

@@ -38,9 +38,9 @@ public:
     }
     // Write, flush, read; the result of the read.
     int exchange(const Frame& f) {
-        link_.VdlnkWrite(FrameSize, f.data());
+        link_.VdlnkWrite(protocol::kFrameSize, f.data());
         link_.VdlnkFlush();
-        return link_.VdlnkRead(ReplySize, reply.data());
+        return link_.VdlnkRead(protocol::kReplySize, reply.data());
     }
     TcpLink& link() { return link_; }
 
@@ -60,15 +60,15 @@ TEST(TcpLink, TalksToTheMeterProcess) {
     ASSERT_EQ(session.exchange(frame('A', 0, 0, 0, 77)), 0);
     EXPECT_EQ(session.reply[30], 77);
 
-    char serial[SerialBufferSize] = "stale";
-    ASSERT_EQ(session.link().VdlnkGetSerial(0, serial, SerialBufferSize), 0);
+    char serial[kSerialBufferSize] = "stale";
+    ASSERT_EQ(session.link().VdlnkGetSerial(0, serial, kSerialBufferSize), 0);
     EXPECT_EQ(std::string(serial).rfind("SIM764-", 0), 0u) << serial;
 
     const Block clock{0x00, 0x00, 0x12, 0x24, 0x12, 0x00, 0x30, 0x00};
     const Frame setTime = frame('t', 'c');
-    ASSERT_EQ(session.link().VdlnkWrite(FrameSize, setTime.data()), 0);
+    ASSERT_EQ(session.link().VdlnkWrite(protocol::kFrameSize, setTime.data()), 0);
     session.link().VdlnkFlush();
-    ASSERT_EQ(session.link().VdlnkWriteBlock(ReplySize, clock.data()), 0);
+    ASSERT_EQ(session.link().VdlnkWriteBlock(protocol::kReplySize, clock.data()), 0);
     ASSERT_EQ(session.exchange(frame('A', 0, 0, 0, 78)), 0);
     EXPECT_EQ(session.reply[17], 0x12);
     EXPECT_EQ(session.reply[21], 0x30);
@@ -83,7 +83,7 @@ TEST(TcpLink, TheMeterKeepsItsStateAcrossConnections) {
         TcpSession first(meter, 1000);
         ASSERT_TRUE(first.opened);
         const Frame level = frame('L');
-        ASSERT_EQ(first.link().VdlnkWrite(FrameSize, level.data()), 0);
+        ASSERT_EQ(first.link().VdlnkWrite(protocol::kFrameSize, level.data()), 0);
         first.link().VdlnkClose();
     }
     TcpSession second(meter, 1000);
@@ -162,7 +162,7 @@ TEST(TcpLink, ADroppedConnectionFailsUntilReopened) {
     EXPECT_NE(session.exchange(frame('K')), 0);
     EXPECT_LT(timer.elapsed(), 2000);  // the drop ends the read, not the time-out
     const Frame identify = frame('K');
-    EXPECT_NE(session.link().VdlnkWrite(FrameSize, identify.data()), 0);
+    EXPECT_NE(session.link().VdlnkWrite(protocol::kFrameSize, identify.data()), 0);
     ASSERT_EQ(session.link().VdlnkOpen(MeterVendorId, MeterProductId), 0);
     EXPECT_EQ(session.exchange(frame('K')), 0);
 }
@@ -173,7 +173,7 @@ TEST(TcpLink, AReplyTooLateCanStillBeReadAndTheNextPollGetsItsOwn) {
     ASSERT_TRUE(session.opened);
     EXPECT_NE(session.exchange(frame('A', 0, 0, 0, 1)), 0);
     session.link().VdlnkSetTimeouts(2000, 2000);
-    ASSERT_EQ(session.link().VdlnkRead(ReplySize, session.reply.data()), 0);
+    ASSERT_EQ(session.link().VdlnkRead(protocol::kReplySize, session.reply.data()), 0);
     EXPECT_EQ(session.reply[30], 1);
     ASSERT_EQ(session.exchange(frame('A', 0, 0, 0, 2)), 0);
     EXPECT_EQ(session.reply[30], 2);
@@ -246,8 +246,8 @@ public:
         }
     }
     void sendReply(std::uint8_t fill) {
-        std::vector<std::uint8_t> message(1 + ReplySize, fill);
-        message[0] = ReplySize;
+        std::vector<std::uint8_t> message(1 + protocol::kReplySize, fill);
+        message[0] = protocol::kReplySize;
         send(message);
     }
     // Blocks until a message of the link with size bytes is in.
@@ -255,7 +255,7 @@ public:
         std::vector<std::uint8_t> message(1 + static_cast<std::size_t>(size));
         ::recv(client_.get(), message.data(), message.size(), MSG_WAITALL);
     }
-    void receiveFrame() { receive(FrameSize); }
+    void receiveFrame() { receive(protocol::kFrameSize); }
     int socket() const { return client_.get(); }
 
     std::uint16_t port = 0;
@@ -273,12 +273,12 @@ TEST(TcpLink, FlushDiscardsWhatCameBeforeTheFrameButNotItsAnswer) {
     link.VdlnkSetTimeouts(1000, 1000);
     meter.sendReply(0xAA);  // a stale answer nobody read
     const Frame poll = frame('A');
-    ASSERT_EQ(link.VdlnkWrite(FrameSize, poll.data()), 0);
+    ASSERT_EQ(link.VdlnkWrite(protocol::kFrameSize, poll.data()), 0);
     meter.receiveFrame();
     meter.sendReply(0xBB);  // the meter answers before the program reaches its flush
     link.VdlnkFlush();
     Block reply{};
-    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    ASSERT_EQ(link.VdlnkRead(protocol::kReplySize, reply.data()), 0);
     EXPECT_EQ(reply[0], 0xBB);
 }
 
@@ -290,14 +290,14 @@ TEST(TcpLink, AStaleAnswerReadBeforeTheFlushLeavesTheNewAnswerAlone) {
     link.VdlnkSetTimeouts(1000, 1000);
     meter.sendReply(0xAA);
     const Frame poll = frame('A');
-    ASSERT_EQ(link.VdlnkWrite(FrameSize, poll.data()), 0);
+    ASSERT_EQ(link.VdlnkWrite(protocol::kFrameSize, poll.data()), 0);
     meter.receiveFrame();
     Block reply{};
-    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    ASSERT_EQ(link.VdlnkRead(protocol::kReplySize, reply.data()), 0);
     EXPECT_EQ(reply[0], 0xAA);
     meter.sendReply(0xBB);
     link.VdlnkFlush();
-    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    ASSERT_EQ(link.VdlnkRead(protocol::kReplySize, reply.data()), 0);
     EXPECT_EQ(reply[0], 0xBB);
 }
 
@@ -311,18 +311,18 @@ TEST(TcpLink, EachMalformedMessageFailsOneReadAndTheStreamStaysInStep) {
     meter.send({3, 1, 2, 3});  // a message of the wrong length
     meter.sendReply(0xCC);
     Block reply{};
-    EXPECT_NE(link.VdlnkRead(ReplySize, reply.data()), 0);
-    EXPECT_NE(link.VdlnkRead(ReplySize, reply.data()), 0);
-    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    EXPECT_NE(link.VdlnkRead(protocol::kReplySize, reply.data()), 0);
+    EXPECT_NE(link.VdlnkRead(protocol::kReplySize, reply.data()), 0);
+    ASSERT_EQ(link.VdlnkRead(protocol::kReplySize, reply.data()), 0);
     EXPECT_EQ(reply[31], 0xCC);
-    char serial[SerialBufferSize] = "stale";
+    char serial[kSerialBufferSize] = "stale";
     // Sent before the request, a length 0 would be an old message the request discards, so the
     // meter answers the request itself.
     std::thread answer([&meter] {
         meter.receive(1);
         meter.send({0});  // an empty serial answer is no serial
     });
-    EXPECT_NE(link.VdlnkGetSerial(0, serial, SerialBufferSize), 0);
+    EXPECT_NE(link.VdlnkGetSerial(0, serial, kSerialBufferSize), 0);
     answer.join();
     EXPECT_STREQ(serial, "");
 }
@@ -375,13 +375,13 @@ TEST_P(TcpFlood, EveryCallKeepsToItsTimeOutAndMemoryStaysBounded) {
     const Frame poll = frame('A', 0, 0, 0, 1);
     Block reply{};
     const std::pair<const char*, std::function<int()>> calls[] = {
-        {"write", [&] { return link.VdlnkWrite(FrameSize, poll.data()); }},
+        {"write", [&] { return link.VdlnkWrite(protocol::kFrameSize, poll.data()); }},
         {"flush", [&] { return link.VdlnkFlush(); }},
-        {"read", [&] { return link.VdlnkRead(ReplySize, reply.data()); }},
+        {"read", [&] { return link.VdlnkRead(protocol::kReplySize, reply.data()); }},
         {"serial",
          [&] {
-             char serial[SerialBufferSize];
-             return link.VdlnkGetSerial(0, serial, SerialBufferSize);
+             char serial[kSerialBufferSize];
+             return link.VdlnkGetSerial(0, serial, kSerialBufferSize);
          }},
     };
     for (const auto& [name, call] : calls) {
@@ -398,11 +398,11 @@ TEST_P(TcpFlood, EveryCallKeepsToItsTimeOutAndMemoryStaysBounded) {
     // A good meter on the next connection is heard as before.
     ASSERT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
     meter.accept();
-    ASSERT_EQ(link.VdlnkWrite(FrameSize, poll.data()), 0);
+    ASSERT_EQ(link.VdlnkWrite(protocol::kFrameSize, poll.data()), 0);
     meter.receiveFrame();
     meter.sendReply(0xBB);
     EXPECT_EQ(link.VdlnkFlush(), 0);
-    ASSERT_EQ(link.VdlnkRead(ReplySize, reply.data()), 0);
+    ASSERT_EQ(link.VdlnkRead(protocol::kReplySize, reply.data()), 0);
     EXPECT_EQ(reply[0], 0xBB);
 }
 
@@ -425,7 +425,7 @@ TEST(TcpLink, OpenFailsWithinASecondWhenNothingAccepts) {
         EXPECT_NE(link.VdlnkOpen(MeterVendorId, MeterProductId), 0) << host;
         EXPECT_LT(timer.elapsed(), 1500) << host;
         const Frame identify = frame('K');
-        EXPECT_NE(link.VdlnkWrite(FrameSize, identify.data()), 0);
+        EXPECT_NE(link.VdlnkWrite(protocol::kFrameSize, identify.data()), 0);
         EXPECT_EQ(link.VdlnkClose(), 0);
     }
 }

@@ -44,4 +44,40 @@ TEST(UserFolder, EmptyUserFolderMeansTheProgramFolder) {
     EXPECT_EQ(userOrProgramFolder("/home/u/Documents/QM764/", "/opt/qm764"), "/home/u/Documents/QM764/");
 }
 
+// What the program only reads lies beside it in a build tree (the help page is copied there) and in
+// <prefix>/share/qm764/ once installed, whatever the prefix.
+TEST(ProgramFolder, BuildTreeOrInstalledDataFolder) {
+    QTemporaryDir root;
+    const QString build = root.filePath("build/app");
+    ASSERT_TRUE(QDir().mkpath(build));
+    QFile page(build + "/QM764Help.htm");
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    struct Case {
+        QString programDir;
+        QString expected;
+    };
+    const Case cases[] = {
+        {build, build + "/"},
+        {build + "/", build + "/"},
+        {root.filePath("usr/bin"), root.filePath("usr/share/qm764/")},
+        {root.filePath("opt/qm764/bin/"), root.filePath("opt/qm764/share/qm764/")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readOnlyFolderFor(c.programDir), c.expected) << c.programDir.toStdString();
+}
+
+// What the program writes goes to the user's data folder, never beside an installed program.
+TEST(ProgramFolder, DataFolderIsQM764UnderTheDataHome) {
+    QTemporaryDir dataHome;
+    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    EXPECT_EQ(programDataFolder(), dataHome.path() + "/QM764/");
+    if (wasSet)
+        qputenv("XDG_DATA_HOME", saved);
+    else
+        qunsetenv("XDG_DATA_HOME");
+}
+
 }  // namespace

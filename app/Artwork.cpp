@@ -45,7 +45,7 @@ TLcdBitmaps loadLcdBitmaps() {
     TLcdBitmaps bitmaps;
     for (int i = 0; i < 16; ++i) bitmaps[std::size_t(i)] = QPixmap(QString(":/lcd/LCD%1.png").arg(i));
     for (int i = 0; i < 10; ++i)
-        bitmaps[std::size_t(LcdSmallBase + i)] = QPixmap(QString(":/lcd/LCDS%1.png").arg(i));
+        bitmaps[std::size_t(kLcdSmallBase + i)] = QPixmap(QString(":/lcd/LCDS%1.png").arg(i));
     return bitmaps;
 }
 

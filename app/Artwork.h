@@ -19,9 +19,9 @@ QPixmap panelPicture(PanelPicture picture);
 
 // Entries 0..15: large digits LCD0..LCD15 (0-9, blank, dash, dash, L, E, r);
 // entries 16..25: small clock digits LCDS0..LCDS9.
-inline constexpr int LcdSmallBase = 16;
-inline constexpr int LcdBitmapCount = 26;
-using TLcdBitmaps = std::array<QPixmap, LcdBitmapCount>;
+inline constexpr int kLcdSmallBase = 16;
+inline constexpr int kLcdBitmapCount = 26;
+using TLcdBitmaps = std::array<QPixmap, kLcdBitmapCount>;
 TLcdBitmaps loadLcdBitmaps();
 
 QCursor crossCursor();  // hot spot at its top-left corner

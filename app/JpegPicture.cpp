@@ -10,7 +10,7 @@ namespace qm764::app {
 
 namespace {
 
-constexpr JDIMENSION MaxSide = 4096;
+constexpr JDIMENSION kMaxSide = 4096;
 
 // Lives in the caller's frame, so nothing the decoder changes is lost by the long jump back.
 struct Decoder {
@@ -49,8 +49,8 @@ bool decodeInto(Decoder& d, const unsigned char* bytes, unsigned long size, QIma
     }
     jpeg_create_decompress(&d.info);
     jpeg_mem_src(&d.info, bytes, size);
-    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK || d.info.image_width > MaxSide ||
-        d.info.image_height > MaxSide) {
+    if (jpeg_read_header(&d.info, TRUE) != JPEG_HEADER_OK || d.info.image_width > kMaxSide ||
+        d.info.image_height > kMaxSide) {
         jpeg_destroy_decompress(&d.info);
         return false;
     }

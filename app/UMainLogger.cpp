@@ -32,9 +32,9 @@ using namespace qm764;
 
 namespace {
 
-constexpr double SecondsPerDay = 86400.0;
+constexpr double kSecondsPerDay = 86400.0;
 // The new window's chart until the first set arrives: 500 points over 500 seconds from now.
-constexpr int FirstChartPoints = 500;
+constexpr int kFirstChartPoints = 500;
 
 // The data-set list: one row per set, the first one selected.
 void fillDataSetList(QTableWidget& grid, const meter::DataSetStore& store) {
@@ -192,7 +192,7 @@ TfrmGraph* TfrmMain::OpenDataLoggerGraph(double now) {
     // The main window's client area is what lies below its menu bar; the window leaves room at the
     // bottom for the tool bar and status bar that share it.
     frame->setGeometry(0, 0, width(), height() - menuBar()->height() - 60);
-    app::InitChart(*window->PESGraph1, 1, FirstChartPoints, now, now + FirstChartPoints / SecondsPerDay,
+    app::InitChart(*window->PESGraph1, 1, kFirstChartPoints, now, now + kFirstChartPoints / kSecondsPerDay,
                    app::kLevelMin, app::kLevelMax, ProgramFolder());
     window->PESGraph1->setAllowGraphAnnotHotSpots(true);
     connect(window, &TfrmGraph::ShowDataSet, this, &TfrmMain::ShowDataSet);
@@ -211,7 +211,7 @@ void TfrmMain::ShowDataSet(int index) {
     if (n < 0 || first + std::size_t(n) > store.SampleLevels.size()) return;
     const double start = store.DataSetStarts[std::size_t(index)];
     const int interval = store.DataSetIntervals[std::size_t(index)];
-    const double dt = interval / SecondsPerDay;
+    const double dt = interval / kSecondsPerDay;
 
     // Up to one interval beyond the last sample.
     PESGraph& chart = *window->PESGraph1;
@@ -267,7 +267,7 @@ void TfrmMain::ChangeSetStart(int index) {
     if (!window || index >= store.setCount()) return;
 
     const double start = meter::dateTimeValue(answer.date, answer.time);
-    const double dt = store.DataSetIntervals[std::size_t(index)] / SecondsPerDay;
+    const double dt = store.DataSetIntervals[std::size_t(index)] / kSecondsPerDay;
     store.DataSetStarts[std::size_t(index)] = start;
     const QLocale locale;
     setCell(*window->Grid2, index, 1, meter::setDateText(answer.date, locale));

@@ -85,7 +85,7 @@ void TfrmMain::UpdatePanel(const meter::TStatusView& view) {
                 const int value = view.clock->pairs[std::size_t(pair)][std::size_t(digit)];
                 if (value < 0 || value > 9) continue;
                 panel->LCDT[std::size_t(2 + 2 * pair + digit)]->setPixmap(
-                    LcdBitmaps[std::size_t(app::LcdSmallBase + value)]);
+                    LcdBitmaps[std::size_t(app::kLcdSmallBase + value)]);
             }
         }
     }

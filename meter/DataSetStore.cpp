@@ -8,9 +8,9 @@ namespace qm764::meter {
 
 namespace {
 
-constexpr qint64 MsPerDay = 86'400'000;
+constexpr qint64 kMsPerDay = 86'400'000;
 // Well inside what QDate holds, and far beyond any recording.
-constexpr double FurthestDay = 3'000'000.0;
+constexpr double kFurthestDay = 3'000'000.0;
 const QDate BaseDate(1899, 12, 30);
 
 // Numbers of two digits or more joined by ':', as in "07:08:09" or "01:00".
@@ -51,8 +51,8 @@ DataSetRow rowOf(const DataSetStore& store, int set, const QLocale& locale, cons
             start ? setTimeText(start->time) : QString(),
             pairsText({interval / 60, interval % 60}),
             QString::number(store.DataSetCounts[set]),
-            mode & ModeAWeighting ? QStringLiteral("dBA") : QStringLiteral("dBC"),
-            mode & ModeFast ? QStringLiteral("FAST") : QStringLiteral("SLOW"),
+            mode & kModeAWeighting ? QStringLiteral("dBA") : QStringLiteral("dBC"),
+            mode & kModeFast ? QStringLiteral("FAST") : QStringLiteral("SLOW"),
             rangeText(rangeCodeOf(mode))};
 }
 
@@ -64,18 +64,18 @@ std::size_t DataSetStore::firstSample(int set) const {
 
 double dateTimeValue(const QDate& date, const QTime& time) {
     const double day = double(BaseDate.daysTo(date));
-    const double fraction = double(time.msecsSinceStartOfDay()) / MsPerDay;
+    const double fraction = double(time.msecsSinceStartOfDay()) / kMsPerDay;
     return day < 0 ? day - fraction : day + fraction;
 }
 
 std::optional<DecodedDateTime> dateTimeOf(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > FurthestDay) return std::nullopt;
+    if (!std::isfinite(value) || std::fabs(value) > kFurthestDay) return std::nullopt;
     const double whole = std::trunc(value);
     qint64 day = static_cast<qint64>(whole);
-    qint64 ms = std::llround(std::fabs(value - whole) * MsPerDay);
+    qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
     // A time that rounds up to midnight belongs to the next day.
-    if (ms >= MsPerDay) {
-        ms -= MsPerDay;
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
         ++day;
     }
     return DecodedDateTime{BaseDate.addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};

@@ -38,8 +38,8 @@ struct DataSetStore {
 };
 
 // Mode byte of a set: bit 0 FAST (else SLOW), bit 1 dBA (else dBC), bits 2 and 3 the range code.
-inline constexpr std::uint8_t ModeFast = 0x01;
-inline constexpr std::uint8_t ModeAWeighting = 0x02;
+inline constexpr std::uint8_t kModeFast = 0x01;
+inline constexpr std::uint8_t kModeAWeighting = 0x02;
 inline constexpr int rangeCodeOf(std::uint8_t mode) {
     return (mode >> 2) & 0x03;
 }

@@ -13,7 +13,7 @@ QString dataSetsTempFolder(const QString& UserFolder, const QString& programData
 }
 
 QString dataSetsTempPath(const QString& folder) {
-    return folder + '/' + DataSetsTempName;
+    return folder + '/' + kDataSetsTempName;
 }
 
 std::size_t dataSetsTempLength(std::size_t imageSize, std::int32_t ImageEndAddress) {

@@ -10,7 +10,7 @@
 
 namespace qm764::meter {
 
-inline constexpr char DataSetsTempName[] = "DataSetsTemp.tmp";
+inline constexpr char kDataSetsTempName[] = "DataSetsTemp.tmp";
 
 // "<UserFolder>temp", or "<programDataFolder>temp" when there is no user folder. Both folders end with
 // '/'; the second is where the program keeps what it writes for itself, since the folder it is

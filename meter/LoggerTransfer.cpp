@@ -40,13 +40,13 @@ int LoggerTransfer::transfer(std::vector<std::uint8_t>& image, std::int32_t& end
     const TMeterReply& reply = transactions_.state().MeterReply;
 
     link.VdlnkClose();
-    if (link.VdlnkOpen(vdlnk::MeterVendorId, vdlnk::MeterProductId) != 0) return TransferOpenFailed;
-    if (link.VdlnkSetTimeouts(TimeoutMs, TimeoutMs) != 0) return TransferTimeoutsFailed;
-    if (writeCommand(cmdDumpStart) != 0) return TransferStartWriteFailed;
+    if (link.VdlnkOpen(vdlnk::MeterVendorId, vdlnk::MeterProductId) != 0) return kTransferOpenFailed;
+    if (link.VdlnkSetTimeouts(kTimeoutMs, kTimeoutMs) != 0) return kTransferTimeoutsFailed;
+    if (writeCommand(cmdDumpStart) != 0) return kTransferStartWriteFailed;
     link.VdlnkFlush();
-    if (readReply() != 0) return TransferHeaderReadFailed;
+    if (readReply() != 0) return kTransferHeaderReadFailed;
     if (reply.front() != dump::kHeaderFirst || reply.back() != dump::kHeaderLast)
-        return TransferHeaderNotFramed;
+        return kTransferHeaderNotFramed;
 
     endAddress =
         (reply[dump::kEndAddress] << 16) | (reply[dump::kEndAddress + 1] << 8) | reply[dump::kEndAddress + 2];
@@ -61,22 +61,22 @@ int LoggerTransfer::transfer(std::vector<std::uint8_t>& image, std::int32_t& end
         // The meter answers each block at once; a flush here would only cost a round of the link.
         int failed = 0;
         if (writeCommand(cmdDumpNext) != 0) {
-            failed = TransferBlockWriteFailed;
+            failed = kTransferBlockWriteFailed;
         } else if (readReply() != 0) {
-            failed = TransferBlockReadFailed;
+            failed = kTransferBlockReadFailed;
         }
         if (failed != 0) {
             link.VdlnkClose();
             // Broken off before half the memory had come in.
-            return received < remaining ? TransferBrokenEarly : failed;
+            return received < remaining ? kTransferBrokenEarly : failed;
         }
         image.insert(image.end(), reply.begin(), reply.end());
         remaining -= kReplySize;
         received += kReplySize;
-        if (progress.blockReceived && !progress.blockReceived(received, total)) return TransferStopped;
+        if (progress.blockReceived && !progress.blockReceived(received, total)) return kTransferStopped;
     }
     // The meter does not answer the end of the dump.
-    if (writeCommand(cmdDumpEnd) != 0) return TransferEndWriteFailed;
+    if (writeCommand(cmdDumpEnd) != 0) return kTransferEndWriteFailed;
     return 0;
 }
 
@@ -97,13 +97,13 @@ int LoggerTransfer::erase() {
     const TMeterReply& reply = transactions_.state().MeterReply;
 
     link.VdlnkClose();
-    if (link.VdlnkOpen(vdlnk::MeterVendorId, vdlnk::MeterProductId) != 0) return EraseOpenFailed;
-    if (link.VdlnkSetTimeouts(TimeoutMs, TimeoutMs) != 0) return EraseTimeoutsFailed;
-    if (link.VdlnkWrite(kFrameSize, EraseCommand.data()) != 0) return EraseWriteFailed;
+    if (link.VdlnkOpen(vdlnk::MeterVendorId, vdlnk::MeterProductId) != 0) return kEraseOpenFailed;
+    if (link.VdlnkSetTimeouts(kTimeoutMs, kTimeoutMs) != 0) return kEraseTimeoutsFailed;
+    if (link.VdlnkWrite(kFrameSize, EraseCommand.data()) != 0) return kEraseWriteFailed;
     link.VdlnkFlush();
-    if (readReply() != 0) return EraseReadFailed;
+    if (readReply() != 0) return kEraseReadFailed;
     // The meter confirms the erase by echoing the frame.
-    if (!std::equal(EraseCommand.begin(), EraseCommand.end(), reply.begin())) return EraseNotEchoed;
+    if (!std::equal(EraseCommand.begin(), EraseCommand.end(), reply.begin())) return kEraseNotEchoed;
     return 0;
 }
 
@@ -141,7 +141,7 @@ DownloadOutcome downloadOutcome(int code) {
         outcome.unsaved = true;
     } else if (code == 31) {
         outcome.message = QStringLiteral("There was not any data recorded in momery of meter !");
-    } else if (code == TransferStopped) {
+    } else if (code == kTransferStopped) {
         outcome.abort = true;
     } else {
         outcome.message =
@@ -156,13 +156,13 @@ QString eraseMessage(int code) {
         case 0:
             return QStringLiteral(
                 "Please power off and power on meter before recording data or loading again.");
-        case EraseOpenFailed:
+        case kEraseOpenFailed:
             return QStringLiteral("fail to open device");
-        case EraseTimeoutsFailed:
+        case kEraseTimeoutsFailed:
             return QStringLiteral("fail to set timeout");
-        case EraseWriteFailed:
+        case kEraseWriteFailed:
             return QStringLiteral("fail to write command to device");
-        case EraseNotEchoed:
+        case kEraseNotEchoed:
             return QStringLiteral("no response from device, error code=") + QString::number(code);
         default:
             return {};

@@ -14,25 +14,25 @@
 namespace qm764::meter {
 
 // Download results; the parse results of the memory image pass through the same int.
-inline constexpr int TransferOpenFailed = 117;
-inline constexpr int TransferTimeoutsFailed = 118;
-inline constexpr int TransferStartWriteFailed = 119;
-inline constexpr int TransferHeaderReadFailed = 120;
-inline constexpr int TransferHeaderNotFramed = 121;
-inline constexpr int TransferBlockWriteFailed = 123;
-inline constexpr int TransferBlockReadFailed = 124;
-inline constexpr int TransferEndWriteFailed = 125;
-inline constexpr int TransferBrokenEarly = 126;  // a block failed before half the memory had come in
+inline constexpr int kTransferOpenFailed = 117;
+inline constexpr int kTransferTimeoutsFailed = 118;
+inline constexpr int kTransferStartWriteFailed = 119;
+inline constexpr int kTransferHeaderReadFailed = 120;
+inline constexpr int kTransferHeaderNotFramed = 121;
+inline constexpr int kTransferBlockWriteFailed = 123;
+inline constexpr int kTransferBlockReadFailed = 124;
+inline constexpr int kTransferEndWriteFailed = 125;
+inline constexpr int kTransferBrokenEarly = 126;  // a block failed before half the memory had come in
 // The window the download reports to went away and the download stopped; the meter is still in the
 // middle of its dump, so the caller aborts it as after a failure, but has no one left to tell.
-inline constexpr int TransferStopped = -1;
+inline constexpr int kTransferStopped = -1;
 
 // Erase results.
-inline constexpr int EraseOpenFailed = 803;
-inline constexpr int EraseTimeoutsFailed = 804;
-inline constexpr int EraseWriteFailed = 805;
-inline constexpr int EraseReadFailed = 806;
-inline constexpr int EraseNotEchoed = 807;
+inline constexpr int kEraseOpenFailed = 803;
+inline constexpr int kEraseTimeoutsFailed = 804;
+inline constexpr int kEraseWriteFailed = 805;
+inline constexpr int kEraseReadFailed = 806;
+inline constexpr int kEraseNotEchoed = 807;
 
 // What the download tells the window; each may be left empty.
 struct TransferProgress {

@@ -8,26 +8,26 @@ namespace qm764::meter {
 
 namespace {
 
-constexpr std::uint8_t MarkerA5 = 0xA5;
-constexpr std::uint8_t Marker5A = 0x5A;
+constexpr std::uint8_t kMarkerA5 = 0xA5;
+constexpr std::uint8_t kMarker5A = 0x5A;
 // What the logger memory holds where nothing was written.
-constexpr std::uint8_t Erased = 0xFF;
-constexpr int PageSize = 256;
+constexpr std::uint8_t kErased = 0xFF;
+constexpr int kPageSize = 256;
 // Offsets are kept as 32-bit numbers, so bytes past the first GiB count as not held; a logger memory is
 // 128 KiB, and only a damaged file can be longer.
-constexpr std::int64_t MostBytesHeld = std::int64_t{1} << 30;
+constexpr std::int64_t kMostBytesHeld = std::int64_t{1} << 30;
 // An interval beyond a minute is none the meter records at; it is read as 2 s.
-constexpr int LongestInterval = 60;
-constexpr int DefaultInterval = 2;
+constexpr int kLongestInterval = 60;
+constexpr int kDefaultInterval = 2;
 // Samples outside 20.0 to 140.0 dB are no measurement: they are stored as 0.0 and still counted.
-constexpr int LowestTenths = 200;
-constexpr int HighestTenths = 1400;
+constexpr int kLowestTenths = 200;
+constexpr int kHighestTenths = 1400;
 
 class Image {
 public:
     Image(std::span<const std::uint8_t> bytes, std::int32_t endAddress)
         : bytes_(bytes),
-          held_(std::min(static_cast<std::int64_t>(bytes.size()), MostBytesHeld)),
+          held_(std::min(static_cast<std::int64_t>(bytes.size()), kMostBytesHeld)),
           end_(endAddress) {}
 
     std::int64_t held() const { return held_; }
@@ -35,7 +35,7 @@ public:
 
     // A byte the image does not hold reads as erased memory.
     std::uint8_t at(std::int64_t p) const {
-        return p >= 0 && p < held_ ? bytes_[static_cast<std::size_t>(p)] : Erased;
+        return p >= 0 && p < held_ ? bytes_[static_cast<std::size_t>(p)] : kErased;
     }
     std::int64_t number(std::int64_t p, int size) const {
         std::int64_t n = 0;
@@ -43,16 +43,16 @@ public:
         return n;
     }
     const std::uint8_t* bytesFrom(std::int64_t p) const { return bytes_.data() + p; }
-    bool endMarkerAt(std::int64_t e) const { return at(e - 1) == Marker5A && at(e) == MarkerA5; }
-    bool startMarkerAt(std::int64_t s) const { return at(s) == MarkerA5 && at(s + 1) == Marker5A; }
+    bool endMarkerAt(std::int64_t e) const { return at(e - 1) == kMarker5A && at(e) == kMarkerA5; }
+    bool startMarkerAt(std::int64_t s) const { return at(s) == kMarkerA5 && at(s + 1) == kMarker5A; }
 
     // The first end marker on a sample boundary of the set at s whose 0x5A lies at or before the end
-    // address. Erased bytes never form one, so the search stops where the held bytes do.
+    // address. kErased bytes never form one, so the search stops where the held bytes do.
     std::optional<std::int64_t> findEndMarker(std::int64_t s) const {
         const std::int64_t last = std::min(end_, held_ - 2);
-        for (std::int64_t p = s + TDataSetRecord::Samples; p <= last; p += BytesPerSample)
-            if (bytes_[static_cast<std::size_t>(p)] == Marker5A &&
-                bytes_[static_cast<std::size_t>(p) + 1] == MarkerA5)
+        for (std::int64_t p = s + TDataSetRecord::kSamples; p <= last; p += kBytesPerSample)
+            if (bytes_[static_cast<std::size_t>(p)] == kMarker5A &&
+                bytes_[static_cast<std::size_t>(p) + 1] == kMarkerA5)
                 return p;
         return std::nullopt;
     }
@@ -69,28 +69,28 @@ struct SetPlace {
 };
 
 SetPlace placeFromMarker(std::int64_t s, std::int64_t p) {
-    return {(p - s - TDataSetRecord::Samples) / BytesPerSample, p + 1};
+    return {(p - s - TDataSetRecord::kSamples) / kBytesPerSample, p + 1};
 }
 
 SetPlace placeOf(const Image& image, std::int64_t s) {
     // A count field that begins on the last byte of a page is not relied on: the end marker tells the
     // count. Without one the set has no samples.
-    if ((s + TDataSetRecord::Count) % PageSize == PageSize - 1) {
+    if ((s + TDataSetRecord::kCount) % kPageSize == kPageSize - 1) {
         if (const auto p = image.findEndMarker(s)) return placeFromMarker(s, *p);
-        return {0, s + TDataSetRecord::Samples};
+        return {0, s + TDataSetRecord::kSamples};
     }
     SetPlace place;
-    place.count = image.number(s + TDataSetRecord::Count, 3);
-    place.end = s + TDataSetRecord::Overhead - 1 + BytesPerSample * place.count;
+    place.count = image.number(s + TDataSetRecord::kCount, 3);
+    place.end = s + TDataSetRecord::kOverhead - 1 + kBytesPerSample * place.count;
     if (place.end > image.end() || !image.endMarkerAt(place.end)) {
         if (const auto p = image.findEndMarker(s)) return placeFromMarker(s, *p);
     }
     // Without a marker the stated count stands, but only as far as the image holds samples.
     const std::int64_t heldSamples =
-        std::max<std::int64_t>(0, (image.held() - s - TDataSetRecord::Samples) / BytesPerSample);
+        std::max<std::int64_t>(0, (image.held() - s - TDataSetRecord::kSamples) / kBytesPerSample);
     if (place.count > heldSamples) {
         place.count = heldSamples;
-        place.end = s + TDataSetRecord::Overhead - 1 + BytesPerSample * place.count;
+        place.end = s + TDataSetRecord::kOverhead - 1 + kBytesPerSample * place.count;
     }
     return place;
 }
@@ -116,7 +116,7 @@ struct Now {
 double startOf(const Image& image, std::int64_t s, const Now& now) {
     std::array<int, 6> f;
     for (int i = 0; i < 6; ++i) {
-        const auto decoded = fromBcd(image.at(s + TDataSetRecord::Year + i));
+        const auto decoded = fromBcd(image.at(s + TDataSetRecord::kYear + i));
         f[i] = decoded ? *decoded + (i == 0 ? 2000 : 0) : now.fields[i];
     }
     if (!QDate::isValid(f[0], f[1], f[2]) || !QTime::isValid(f[3], f[4], f[5])) return now.value;
@@ -125,7 +125,7 @@ double startOf(const Image& image, std::int64_t s, const Now& now) {
 
 // The samples of one set with their times and statistics.
 void storeSamples(const Image& image, std::size_t set, DataSetStore& store) {
-    const std::int64_t first = store.DataSetStartOffsets[set] + TDataSetRecord::Samples;
+    const std::int64_t first = store.DataSetStartOffsets[set] + TDataSetRecord::kSamples;
     const std::int32_t count = store.DataSetCounts[set];
     const double start = store.DataSetStarts[set];
     const double step = store.DataSetIntervals[set] / 86400.0;
@@ -134,10 +134,10 @@ void storeSamples(const Image& image, std::size_t set, DataSetStore& store) {
     double sum = 0.0;
     // The image holds every sample of a set: a count that says more has been cut back to it.
     const std::uint8_t* sample = count > 0 ? image.bytesFrom(first) : nullptr;
-    for (std::int32_t k = 0; k < count; ++k, sample += BytesPerSample) {
+    for (std::int32_t k = 0; k < count; ++k, sample += kBytesPerSample) {
         const int tenths = (sample[0] & 0x0F) << 8 | sample[1];
         const float level =
-            tenths < LowestTenths || tenths > HighestTenths ? 0.0f : static_cast<float>(tenths * 0.1);
+            tenths < kLowestTenths || tenths > kHighestTenths ? 0.0f : static_cast<float>(tenths * 0.1);
         store.SampleLevels.push_back(level);
         store.SampleTimes.push_back(start + k * step);
         sum += level;
@@ -155,9 +155,9 @@ void storeSamples(const Image& image, std::size_t set, DataSetStore& store) {
 int ParseMemoryImage(std::span<const std::uint8_t> MemoryImage, std::int32_t ImageEndAddress,
                      const QDateTime& now, DataSetStore& store) {
     const Image image(MemoryImage, ImageEndAddress);
-    const auto sets = static_cast<int>(image.number(TImageHeader::SetCount, 2));
+    const auto sets = static_cast<int>(image.number(TImageHeader::kSetCount, 2));
     if (sets == 0) return prNoDataSets;
-    if (sets > MaxDataSets) return prTooManySets;
+    if (sets > kMaxDataSets) return prTooManySets;
 
     // The walk fills the per-set sequences aside; the store is not touched before all room is made.
     DataSetStore walked;
@@ -172,7 +172,7 @@ int ParseMemoryImage(std::span<const std::uint8_t> MemoryImage, std::int32_t Ima
     // A set's remark replaces the one before, so the last set with a remark gives the result.
     const Now wallClock(now);
     int result = prOk;
-    std::int64_t s = TImageHeader::Size;
+    std::int64_t s = TImageHeader::kSize;
     std::size_t samples = 0;
     for (int i = 0; i < sets; ++i) {
         const SetPlace place = placeOf(image, s);
@@ -182,11 +182,11 @@ int ParseMemoryImage(std::span<const std::uint8_t> MemoryImage, std::int32_t Ima
         walked.DataSetCounts.push_back(static_cast<std::int32_t>(place.count));
         walked.DataSetStartOffsets.push_back(static_cast<std::int32_t>(s));
         walked.DataSetEndOffsets.push_back(static_cast<std::int32_t>(place.end));
-        walked.DataSetModes.push_back(image.at(s + TDataSetRecord::Mode));
+        walked.DataSetModes.push_back(image.at(s + TDataSetRecord::kMode));
         // Room for every start was made above, so storing one cannot fail.
         walked.DataSetStarts.push_back(startOf(image, s, wallClock));
-        const int interval = image.at(s + TDataSetRecord::Interval);
-        walked.DataSetIntervals.push_back(interval > LongestInterval ? DefaultInterval : interval);
+        const int interval = image.at(s + TDataSetRecord::kInterval);
+        walked.DataSetIntervals.push_back(interval > kLongestInterval ? kDefaultInterval : interval);
         samples += static_cast<std::size_t>(place.count);
         s = place.end + 1;
     }

@@ -17,27 +17,27 @@ namespace qm764::meter {
 
 // Header page. Bytes 0 to 31 are the reply to cmdDumpStart (0x04 ... 0x05).
 struct TImageHeader {
-    static constexpr int SetCount = 9;     // 2 bytes
-    static constexpr int EndAddress = 11;  // 3 bytes: offset of the last used byte
-    static constexpr int Size = 256;
+    static constexpr int kSetCount = 9;     // 2 bytes
+    static constexpr int kEndAddress = 11;  // 3 bytes: offset of the last used byte
+    static constexpr int kSize = 256;
 };
 
 // One data set, offsets from its first byte:
 // 0xA5 0x5A, -, BCD year - 2000, month, day, hour, minute, second, -, interval (s), count (3 bytes),
 // mode, -, count samples, 0x5A 0xA5.
 struct TDataSetRecord {
-    static constexpr int Year = 3;  // the five BCD fields after it follow in order
-    static constexpr int Interval = 10;
-    static constexpr int Count = 11;
-    static constexpr int Mode = 14;
-    static constexpr int Samples = 16;
-    static constexpr int Overhead = 18;  // bytes around the samples
+    static constexpr int kYear = 3;  // the five BCD fields after it follow in order
+    static constexpr int kInterval = 10;
+    static constexpr int kCount = 11;
+    static constexpr int kMode = 14;
+    static constexpr int kSamples = 16;
+    static constexpr int kOverhead = 18;  // bytes around the samples
 };
 
 // A sample's first byte holds bits 11 to 8 of the level in tenths of a dB in its low nibble (its high
 // nibble means nothing), its second byte bits 7 to 0.
-inline constexpr int BytesPerSample = 2;
-inline constexpr int MaxDataSets = 4000;
+inline constexpr int kBytesPerSample = 2;
+inline constexpr int kMaxDataSets = 4000;
 
 // Results of the parse.
 inline constexpr int prOk = 0;

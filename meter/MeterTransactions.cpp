@@ -25,7 +25,7 @@ void MeterTransactions::writeCommand(std::uint8_t code) {
 }
 
 bool MeterTransactions::Identify(std::uint8_t code) {
-    bool ok = openDevice(TimeoutMs);
+    bool ok = openDevice(kTimeoutMs);
     if (ok) {
         writeCommand(code);
         link_.VdlnkFlush();
@@ -39,7 +39,7 @@ bool MeterTransactions::SendKey(std::uint8_t code) {
     // A failed open or time-out setting returns without closing.
     link_.VdlnkClose();
     if (link_.VdlnkOpen(vdlnk::MeterVendorId, vdlnk::MeterProductId) != 0) return false;
-    if (link_.VdlnkSetTimeouts(KeyTimeoutMs, KeyTimeoutMs) != 0) return false;
+    if (link_.VdlnkSetTimeouts(kKeyTimeoutMs, kKeyTimeoutMs) != 0) return false;
     // The meter answers no key press, so there is nothing to flush or read.
     writeCommand(code);
     link_.VdlnkClose();
@@ -47,7 +47,7 @@ bool MeterTransactions::SendKey(std::uint8_t code) {
 }
 
 bool MeterTransactions::PollStatus() {
-    bool ok = openDevice(TimeoutMs);
+    bool ok = openDevice(kTimeoutMs);
     if (ok) {
         ++state_.PollSequence;  // wraps from 255 to 0
         state_.MeterCommand[protocol::frame::kParam4] = state_.PollSequence;
@@ -69,7 +69,7 @@ void MeterTransactions::StopPolling(const std::function<void()>& disableTimer) {
     // Every caller runs between two timer ticks, so the wait normally ends at once; the bound keeps a
     // stuck flag from hanging the program.
     const auto start = clock_();
-    while (state_.PollBusy && clock_() - start < StopPollingLimit) std::this_thread::yield();
+    while (state_.PollBusy && clock_() - start < kStopPollingLimit) std::this_thread::yield();
     if (disableTimer) disableTimer();
 }
 

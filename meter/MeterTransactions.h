@@ -14,9 +14,9 @@ namespace qm764::meter {
 // Steady time, injectable so a test can run the bounded wait without sleeping.
 using SteadyClock = std::function<std::chrono::steady_clock::time_point()>;
 
-inline constexpr int TimeoutMs = 1000;
-inline constexpr int KeyTimeoutMs = 500;
-inline constexpr std::chrono::milliseconds StopPollingLimit{2500};
+inline constexpr int kTimeoutMs = 1000;
+inline constexpr int kKeyTimeoutMs = 500;
+inline constexpr std::chrono::milliseconds kStopPollingLimit{2500};
 
 class MeterTransactions {
 public:

@@ -25,7 +25,7 @@ int ServiceCommands::openDevice(int openFailed, int timeoutsFailed) {
     vdlnk::Link& link = transactions_.link();
     link.VdlnkClose();
     if (link.VdlnkOpen(vdlnk::MeterVendorId, vdlnk::MeterProductId) != 0) return openFailed;
-    if (link.VdlnkSetTimeouts(TimeoutMs, TimeoutMs) != 0) return timeoutsFailed;
+    if (link.VdlnkSetTimeouts(kTimeoutMs, kTimeoutMs) != 0) return timeoutsFailed;
     return 0;
 }
 

@@ -45,9 +45,9 @@ ClockView clockView(const protocol::TMeterReply& reply) {
 
 std::array<int, 4> levelDigits(std::uint16_t level) {
     int thousands = level / 1000;
-    if (thousands == 0) thousands = LcdBlank;
+    if (thousands == 0) thousands = kLcdBlank;
     // 16000 and above has no bitmap: a dash reads as out of range rather than as a wrong number.
-    if (thousands > 15) thousands = LcdDash;
+    if (thousands > 15) thousands = kLcdDash;
     return {thousands, level % 1000 / 100, level % 100 / 10, level % 10};
 }
 

@@ -11,8 +11,8 @@
 namespace qm764::meter {
 
 // Large-digit bitmaps LCD0 to LCD15: 10 is blank, 11 and 12 dashes.
-inline constexpr int LcdBlank = 10;
-inline constexpr int LcdDash = 11;
+inline constexpr int kLcdBlank = 10;
+inline constexpr int kLcdDash = 11;
 
 enum class MaxMinAction {
     HideBothStopBlink,

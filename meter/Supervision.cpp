@@ -26,7 +26,7 @@ TickResult tick(MeterState& state, MeterTransactions& transactions, bool panelOp
         return result;
     }
     if (!transactions.PollStatus()) {
-        if (++state.PollFailures >= MaxPollFailures) {
+        if (++state.PollFailures >= kMaxPollFailures) {
             state.Connected = false;
             state.PollFailures = 0;
             result.transition = Transition::Disconnected;

@@ -10,8 +10,8 @@
 
 namespace qm764::meter {
 
-inline constexpr int MaxPollFailures = 5;  // failed polls in a row that end a connection
-inline constexpr int MainTimerIntervalMs = 500;
+inline constexpr int kMaxPollFailures = 5;  // failed polls in a row that end a connection
+inline constexpr int kMainTimerIntervalMs = 500;
 
 enum class Transition { None, Connected, Disconnected };
 

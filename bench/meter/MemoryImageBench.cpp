@@ -28,12 +28,12 @@ Image fullMemory(int samples) {
         set.mode = 0x0F;
         for (int k = 0; k < samples; ++k)
             set.samples.push_back(static_cast<std::uint16_t>(300 + (i + k) % 900));
-        if (memory.setCount() == meter::MaxDataSets || !memory.store(set)) break;
+        if (memory.setCount() == meter::kMaxDataSets || !memory.store(set)) break;
     }
     // The last set takes what room is left.
     const int room =
         simmeter::LoggerMemory::kCapacity - (memory.endAddress() + 1) - simmeter::LoggerMemory::kSetOverhead;
-    if (memory.setCount() < meter::MaxDataSets && room >= 2) {
+    if (memory.setCount() < meter::kMaxDataSets && room >= 2) {
         simmeter::LoggedSet last;
         last.samples.assign(static_cast<std::size_t>(room / 2), 650);
         memory.store(last);
@@ -74,8 +74,8 @@ BENCHMARK(BM_ParseLargeSets)->ArgName("freshStore")->Arg(0)->Arg(1)->Unit(benchm
 void BM_ParseNoMarkers(benchmark::State& state) {
     Image image{std::vector<std::uint8_t>(simmeter::LoggerMemory::kImageSize, 0x00),
                 simmeter::LoggerMemory::kImageSize - 1};
-    image.bytes[9] = meter::MaxDataSets >> 8;
-    image.bytes[10] = meter::MaxDataSets & 0xFF;
+    image.bytes[9] = meter::kMaxDataSets >> 8;
+    image.bytes[10] = meter::kMaxDataSets & 0xFF;
     parse(state, image);
 }
 BENCHMARK(BM_ParseNoMarkers)->Unit(benchmark::kMicrosecond);

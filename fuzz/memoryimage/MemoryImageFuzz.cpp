@@ -37,7 +37,7 @@ DataSetStore earlier() {
 
 void checkStore(const DataSetStore& s, std::size_t held) {
     const std::size_t n = s.DataSetStarts.size();
-    check(n >= 1 && n <= static_cast<std::size_t>(MaxDataSets));
+    check(n >= 1 && n <= static_cast<std::size_t>(kMaxDataSets));
     for (std::size_t size : {s.DataSetIntervals.size(), s.DataSetCounts.size(), s.DataSetModes.size(),
                              s.DataSetStartOffsets.size(), s.DataSetEndOffsets.size(),
                              s.DataSetMaxIndexes.size(), s.DataSetMinIndexes.size(), s.DataSetMeans.size()})

@@ -82,7 +82,7 @@ TEST(Artwork, DigitBitmapsHaveTheirSizes) {
     const TLcdBitmaps bitmaps = loadLcdBitmaps();
     for (int i = 0; i < 16; ++i) EXPECT_EQ(bitmaps[std::size_t(i)].size(), QSize(39, 70)) << "LCD" << i;
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(bitmaps[std::size_t(LcdSmallBase + i)].size(), QSize(13, 22)) << "LCDS" << i;
+        EXPECT_EQ(bitmaps[std::size_t(kLcdSmallBase + i)].size(), QSize(13, 22)) << "LCDS" << i;
     // Blank is blank: no dark pixel shows through.
     const QImage blank = bitmaps[10].toImage();
     for (int y = 0; y < blank.height(); ++y)

@@ -137,10 +137,10 @@ TEST_P(SimEraseFault, GivesItsCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tcp, SimEraseFault,
-                         ::testing::Values(EraseFaultCase{"NoReply", {"--no-reply"}, EraseReadFailed},
-                                           EraseFaultCase{"WrongEcho", {"--bad-markers"}, EraseNotEchoed},
+                         ::testing::Values(EraseFaultCase{"NoReply", {"--no-reply"}, kEraseReadFailed},
+                                           EraseFaultCase{"WrongEcho", {"--bad-markers"}, kEraseNotEchoed},
                                            EraseFaultCase{
-                                               "Dropped", {"--disconnect-after", "0"}, EraseReadFailed}),
+                                               "Dropped", {"--disconnect-after", "0"}, kEraseReadFailed}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

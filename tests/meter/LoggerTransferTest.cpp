@@ -208,7 +208,7 @@ class UnframedHeader : public Transfer, public ::testing::WithParamInterface<Hea
 
 TEST_P(UnframedHeader, Gives121WithoutABlockRequested) {
     link.responder = dumpingMeter(4095, GetParam().first, GetParam().last);
-    EXPECT_EQ(transferMemory(), TransferHeaderNotFramed);
+    EXPECT_EQ(transferMemory(), kTransferHeaderNotFramed);
     EXPECT_EQ(link.trace(), "Close Open Timeouts(1000) Write(P) Flush Read");
     EXPECT_EQ(endAddress, -7);
     EXPECT_EQ(closed, 1);
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Blocks, BlockFailure,
 TEST_F(Transfer, FailedEndOfDumpGives125AndLeavesTheDeviceOpen) {
     link.responder = dumpingMeter(4095);
     failAfter(Op::Write, 128);  // the header's and the 127 blocks' writes
-    EXPECT_EQ(transferMemory(), TransferEndWriteFailed);
+    EXPECT_EQ(transferMemory(), kTransferEndWriteFailed);
     const std::string trace = link.trace(), tail = "Write(p) Read Write(q)";
     EXPECT_EQ(trace.substr(trace.size() - tail.size()), tail);
     EXPECT_EQ(image.size(), 4096u);
@@ -271,10 +271,10 @@ TEST_F(Transfer, FailedEndOfDumpGives125AndLeavesTheDeviceOpen) {
 TEST_F(Transfer, AWindowGoneStopsTheLoopAfterThatBlock) {
     link.responder = dumpingMeter(100);
     progress.blockReceived = [](int bytes, int) { return bytes < 96; };
-    EXPECT_EQ(transferMemory(), TransferStopped);
+    EXPECT_EQ(transferMemory(), kTransferStopped);
     EXPECT_EQ(link.trace(), "Close Open Timeouts(1000) Write(P) Flush Read Write(p) Read Write(p) Read");
     EXPECT_EQ(closed, 1);
-    EXPECT_EQ(downloadOutcome(TransferStopped).abort, true) << "the meter still has to leave its dump";
+    EXPECT_EQ(downloadOutcome(kTransferStopped).abort, true) << "the meter still has to leave its dump";
 }
 
 TEST_F(Transfer, AbortFlushesAndWritesQWithoutReading) {
@@ -388,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Results, AfterTheParse,
 TEST_F(Download, AFailedTransferIsNotParsed) {
     link.responder = dumpingMeter(4095);
     failAfter(Op::Read, 5);
-    EXPECT_EQ(download(0).code, TransferBrokenEarly);
+    EXPECT_EQ(download(0).code, kTransferBrokenEarly);
     EXPECT_EQ(parses, 0);
     EXPECT_EQ(drawn, 0);
     EXPECT_TRUE(image.empty());
@@ -446,8 +446,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OutcomeCase{126, false, "There was error,please try again!   error code=126", true}));
 
 TEST(EraseMessages, AnUnreadReplyStaysSilentAndAWrongEchoTellsItsCode) {
-    EXPECT_EQ(eraseMessage(EraseReadFailed), "");
-    EXPECT_EQ(eraseMessage(EraseNotEchoed), "no response from device, error code=807");
+    EXPECT_EQ(eraseMessage(kEraseReadFailed), "");
+    EXPECT_EQ(eraseMessage(kEraseNotEchoed), "no response from device, error code=807");
 }
 
 }  // namespace

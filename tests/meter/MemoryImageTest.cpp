@@ -44,7 +44,7 @@ struct Set {
 // A memory image built set by set after the header page.
 class ImageBuilder {
 public:
-    ImageBuilder() : bytes_(TImageHeader::Size, 0x00) {}
+    ImageBuilder() : bytes_(TImageHeader::kSize, 0x00) {}
 
     // Offset of the set's first byte.
     std::size_t add(const Set& set) {
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Refused, HeaderCount,
 TEST(HeaderCount, FourThousandSetsAreParsed) {
     ImageBuilder b;
     std::vector<std::size_t> starts;
-    for (int i = 0; i < MaxDataSets; ++i) {
+    for (int i = 0; i < kMaxDataSets; ++i) {
         // Set 25 begins at 756, so its count field starts on a page's last byte (767): a wrong count
         // there is never read.
         const bool onPageEdge = i == 25;
@@ -166,7 +166,7 @@ TEST(HeaderCount, FourThousandSetsAreParsed) {
     ASSERT_EQ(starts[25], 756u);
     const Parsed p = parse(b);
     EXPECT_EQ(p.result, prOk);
-    ASSERT_EQ(p.store.setCount(), MaxDataSets);
+    ASSERT_EQ(p.store.setCount(), kMaxDataSets);
     expectConsistent(p.store);
     EXPECT_EQ(p.store.DataSetCounts[25], 1);
     EXPECT_EQ(p.store.DataSetStartOffsets[26], 776);

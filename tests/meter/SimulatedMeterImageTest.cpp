@@ -114,7 +114,7 @@ TEST(SimulatedMeterImage, FullMemoryWithCountsOnPageEdges) {
     }
     ASSERT_GT(onPageEdge, 10);
     ASSERT_GT(memory.setCount(), 1000);
-    ASSERT_LE(memory.setCount(), MaxDataSets);
+    ASSERT_LE(memory.setCount(), kMaxDataSets);
 
     DataSetStore store;
     EXPECT_EQ(ParseMemoryImage(memory.image(), memory.endAddress(), Now, store), prOk);

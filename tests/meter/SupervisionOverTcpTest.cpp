@@ -66,7 +66,7 @@ TEST_P(SupervisionOverTcp, TheFifthFailedPollDisconnectsAndIdentifyReconnects) {
             ASSERT_NO_FATAL_FAILURE(restart(c.options));
             break;
     }
-    for (int poll = 1; poll < MaxPollFailures; ++poll) {
+    for (int poll = 1; poll < kMaxPollFailures; ++poll) {
         const TickResult r = tick();
         EXPECT_EQ(r.transition, Transition::None) << "poll " << poll;
         EXPECT_TRUE(state.Connected) << "poll " << poll;

@@ -13,6 +13,7 @@
 
 #include "app/UMain.h"
 #include "app/graph/UGraph.h"
+#include "bench/common/SimDump.h"
 #include "meter/LoggerTransfer.h"
 #include "platform/chart/PESGraph.h"
 #include "platform/protocol/MeterProtocol.h"
@@ -45,12 +46,6 @@ struct Program {
         main->OpenDataLoggerGraph(main->currentDateTime());
     }
 };
-
-std::shared_ptr<simmeter::SimulatedMeter> fullMeter() {
-    auto meter = std::make_shared<simmeter::SimulatedMeter>();
-    meter->fillMemory();
-    return meter;
-}
 
 // Two sets of 65536 samples one second apart; the user clicks from one to the other.
 void BM_ShowDataSet64K(benchmark::State& state) {
@@ -86,7 +81,7 @@ void BM_ShowDataSet64K(benchmark::State& state) {
 BENCHMARK(BM_ShowDataSet64K)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DownloadLoggerFullSim(benchmark::State& state) {
-    Program p(fullMeter());
+    Program p(bench::fullMeter());
     for (auto _ : state) {
         const meter::DownloadResult r = p.main->DownloadLogger();
         if (r.code != 0 || !r.folderError.isEmpty()) {
@@ -104,7 +99,7 @@ BENCHMARK(BM_DownloadLoggerFullSim)->Unit(benchmark::kMillisecond)->UseRealTime(
 // The transfer alone: the blocks with the progress window and the messages let through, no parse,
 // no file, nothing drawn.
 void BM_TransferMemoryFullSim(benchmark::State& state) {
-    Program p(fullMeter());
+    Program p(bench::fullMeter());
     for (auto _ : state) {
         if (p.main->TransferMemory() != 0) {
             state.SkipWithError("transfer failed");
@@ -116,31 +111,6 @@ void BM_TransferMemoryFullSim(benchmark::State& state) {
 }
 BENCHMARK(BM_TransferMemoryFullSim)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The link's own cost: the dump's 4096 frames written and their replies read, nothing kept.
-void BM_BareExchangesSim(benchmark::State& state) {
-    vdlnk::SimLink link(fullMeter());
-    protocol::TMeterCommand frame{protocol::STX, protocol::cmdDumpStart, 0, 0, 0, 0, protocol::ETX};
-    protocol::TMeterReply reply{};
-    for (auto _ : state) {
-        link.VdlnkClose();
-        link.VdlnkOpen(vdlnk::MeterVendorId, vdlnk::MeterProductId);
-        link.VdlnkSetTimeouts(1000, 1000);
-        bool ok = true;
-        for (int i = 0; i < protocol::dump::kMemorySize / protocol::kReplySize; ++i) {
-            frame[protocol::frame::kCode] = i == 0 ? protocol::cmdDumpStart : protocol::cmdDumpNext;
-            ok = ok && link.VdlnkWrite(protocol::kFrameSize, frame.data()) == 0 &&
-                 link.VdlnkRead(protocol::kReplySize, reply.data()) == 0;
-        }
-        frame[protocol::frame::kCode] = protocol::cmdDumpEnd;
-        link.VdlnkWrite(protocol::kFrameSize, frame.data());
-        if (!ok) {
-            state.SkipWithError("exchange failed");
-            break;
-        }
-        benchmark::DoNotOptimize(reply.data());
-    }
-    state.SetBytesProcessed(state.iterations() * protocol::dump::kMemorySize);
-}
-BENCHMARK(BM_BareExchangesSim)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bench::BM_BareExchangesSim)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,0 +1,165 @@
+#include "app/files/TabularTextFile.h"
+#include "app/files/TextLines.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDate>
+#include <QTemporaryDir>
+
+namespace qm764::files {
+namespace {
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+std::vector<QStringList> readAll(const QByteArray& bytes, QChar separator) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadTabularTextFile(buffer, separator);
+}
+
+TEST(TabularTextFile, LinesEndInCrLfAndReachTheFileAsTheyAreWritten) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rows.csv");
+    TabularTextFile file;
+    ASSERT_TRUE(file.open(path));
+    ASSERT_TRUE(file.writeLine(GridTextLine({"a", "b", "c", "", "", ""}, kComma)));
+    // Still open: a cancelled or interrupted export keeps this line.
+    EXPECT_EQ(contentOf(path), "a,b,c,,,,\r\n");
+    ASSERT_TRUE(file.writeLine(QString::fromUtf8("é\t1")));
+    file.close();
+    EXPECT_EQ(contentOf(path), "a,b,c,,,,\r\n\xC3\xA9\t1\r\n");
+}
+
+TEST(TabularTextFile, AGridOfThreeRowsGivesSixCellsEachFollowedByTheSeparator) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("table.CSV");
+    QStringList lines;
+    for (int row = 1; row <= 3; ++row)
+        lines << GridTextLine({QString::number(row), "12:00:00", "60.0", "", "", ""}, kComma);
+    ASSERT_TRUE(writeTabularTextFile(path, lines));
+    EXPECT_EQ(contentOf(path), "1,12:00:00,60.0,,,,\r\n2,12:00:00,60.0,,,,\r\n3,12:00:00,60.0,,,,\r\n");
+}
+
+TEST(TabularTextFile, NoLinesEmptyAnExistingFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("old.txt");
+    ASSERT_TRUE(writeTabularTextFile(path, {"old\tline"}));
+    ASSERT_TRUE(writeTabularTextFile(path, {}));
+    EXPECT_EQ(contentOf(path), QByteArray());
+}
+
+TEST(TabularTextFile, AFileThatCannotBeCreatedIsReported) {
+    QTemporaryDir dir;
+    TabularTextFile file;
+    EXPECT_FALSE(file.open(dir.filePath("missing/folder/x.txt")));
+    EXPECT_FALSE(file.writeLine("a\tb"));
+}
+
+struct ReadCase {
+    const char* name;
+    QByteArray bytes;
+    QChar separator;
+    std::vector<QStringList> rows;
+};
+
+class ReadTabularTextFileTest : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadTabularTextFileTest, GivesTheRows) {
+    const ReadCase& c = GetParam();
+    EXPECT_EQ(readAll(c.bytes, c.separator), c.rows);
+}
+
+const QByteArray k178(178, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadTabularTextFileTest,
+    testing::Values(
+        // 179 characters are read whole and the next line too.
+        ReadCase{"Line179",
+                 "a\t" + QByteArray(177, 'x') + "\r\nb\tc\r\n",
+                 kTab,
+                 {{"a", QString(177, 'x')}, {"b", "c"}}},
+        // 180 characters give the first 179 and end the reading.
+        ReadCase{"Line180", "a\t" + QByteArray(178, 'x') + "\r\nb\tc\r\n", kTab, {{"a", QString(177, 'x')}}},
+        // A very long line without any line feed is cut at 179 characters too.
+        ReadCase{"LongLineWithoutLineEnd", "a\t" + QByteArray(100000, 'x'), kTab, {{"a", QString(177, 'x')}}},
+        ReadCase{
+            "EmptyThirdLineEndsTheReading", "1\ta\r\n2\tb\r\n\r\n4\td\r\n", kTab, {{"1", "a"}, {"2", "b"}}},
+        ReadCase{"LineWithoutSeparatorEndsTheReading", "1\ta\r\nheader\r\n3\tc\r\n", kTab, {{"1", "a"}}},
+        ReadCase{"TrailingSeparatorAddsNoField", "a\tb\t\r\n", kTab, {{"a", "b"}}},
+        ReadCase{"AdjacentSeparatorsGiveAnEmptyField", "a\t\tb\r\n", kTab, {{"a", "", "b"}}},
+        ReadCase{"LeadingSeparatorGivesAnEmptyFirstField", "\ta\r\n", kTab, {{"", "a"}}},
+        ReadCase{"EightFieldsKeepSix", "1\t2\t3\t4\t5\t6\t7\t8\r\n", kTab, {{"1", "2", "3", "4", "5", "6"}}},
+        ReadCase{"CommasInATxtFile", "a,b,c\r\nd,e,f\r\n", kTab, {}},
+        ReadCase{"NeitherTrimmedNorUnquoted", " \"a,b\" ,c\r\n", kComma, {{" \"a", "b\" ", "c"}}},
+        ReadCase{"LfAndCrLf", "a\tb\nc\td\r\ne\tf\n", kTab, {{"a", "b"}, {"c", "d"}, {"e", "f"}}},
+        ReadCase{"NoFinalLineEnd", "a\tb\r\nc\td", kTab, {{"a", "b"}, {"c", "d"}}},
+        ReadCase{"EmptyFile", "", kTab, {}},
+        // Bytes that are not valid in the encoding keep their line.
+        ReadCase{"InvalidBytesTolerated", "a\xFF\tb\r\n", kTab, {{QString("a") + QChar(0xFFFD), "b"}}},
+        // 179 characters of two bytes each are still one whole line.
+        ReadCase{"Line179WideCharacters",
+                 "\xC3\xA9\t" + QByteArray(177, 'x').replace("x", "\xC3\xA9") + "\r\nb\tc",
+                 kTab,
+                 {{QString::fromUtf8("é"), QString(177, QChar(0xE9))}, {"b", "c"}}}),
+    [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
+
+TEST(TabularTextReader, StopsForGoodAndCanBeLeftBetweenRows) {
+    QBuffer buffer;
+    buffer.setData("1\ta\r\n2\tb\r\n3\tc\r\n");
+    buffer.open(QIODevice::ReadOnly);
+    TabularTextReader reader(buffer, kTab);
+    ASSERT_EQ(reader.next(), QStringList({"1", "a"}));
+    // The caller may stop here (Cancel): only one line has been taken from the device.
+    EXPECT_EQ(buffer.pos(), 5);
+    ASSERT_EQ(reader.next(), QStringList({"2", "b"}));
+    ASSERT_EQ(reader.next(), QStringList({"3", "c"}));
+    EXPECT_FALSE(reader.next().has_value());
+    EXPECT_FALSE(reader.next().has_value());
+}
+
+// What the writers write, the reader gives back field for field, under the user's own formats.
+class RoundTrip : public testing::TestWithParam<QLocale> {};
+
+TEST_P(RoundTrip, WrittenLinesReadBackAsTheSameFields) {
+    const QLocale locale = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("points.txt");
+    const double start = double(QDate(1899, 12, 30).daysTo(QDate(2009, 3, 5))) + 0.5;
+    QStringList lines;
+    std::vector<QStringList> expected;
+    for (int i = 0; i < 5; ++i) {
+        const double x = start + i / 86400.0;
+        const float y = 60.0f + 1.25f * float(i);
+        lines << ChartTextLine(x, y, kTab, locale);
+        expected.push_back(lines.back().split(kTab));
+        ASSERT_EQ(expected.back().size(), 3);
+    }
+    const QStringList gridRow{"05/03/2009", "12:00:00", "61,5", "70.2", "", ""};
+    lines << GridTextLine(gridRow, kTab);
+    // Its empty last cells come back as empty fields: each is followed by a separator.
+    expected.push_back(gridRow);
+    ASSERT_TRUE(writeTabularTextFile(path, lines));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::vector<QStringList> rows = ReadTabularTextFile(file, kTab);
+    EXPECT_EQ(rows, expected);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0][2], locale.toString(60.0, 'f', 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, RoundTrip,
+                         testing::Values(QLocale::c(), QLocale(QLocale::German, QLocale::Germany)),
+                         [](const testing::TestParamInfo<QLocale>& info) {
+                             return info.param.decimalPoint() == "," ? std::string("CommaDecimal")
+                                                                     : std::string("C");
+                         });
+
+}  // namespace
+}  // namespace qm764::files

@@ -1,0 +1,45 @@
+// The "CAL Leq" curve and the "Export Statistic" text of a graph window, without widgets.
+#pragma once
+
+#include <QString>
+
+#include <span>
+#include <vector>
+
+namespace qm764::graph {
+
+// The running equivalent continuous level: for every point, the energy average of all levels from
+// the first point up to that one, each point weighing the same whatever its spacing in time.
+// Each point folds its level into the previous point's stored 32-bit result, as the meter's own
+// program does, so long series round the same way it does.
+//
+// A point whose result is no finite number (overflow, log of zero, a level that is itself infinite
+// or NaN) takes the previous point's Leq while float errors are reported; with "discard float
+// error" on they are not, and infinities and NaN pass into that point and the following ones.
+std::vector<float> runningLeq(std::span<const float> levels, bool discardFloatError);
+
+// The texts of a graph window's statistics fields, as they show.
+struct StatisticFields {
+    QString txtStartTime;
+    QString txtSamplingRate;
+    QString txtDataNo;
+    QString txtAvgAll;
+    QString txtMax;
+    QString txtMaxTime;
+    QString txtMin;
+    QString txtMinTime;
+    QString txtCursorA;
+    QString txtCursorATime;
+    QString txtCursorB;
+    QString txtCursorBTime;
+    QString txtMaxAB;
+    QString txtMaxABTime;
+    QString txtMinAB;
+    QString txtMinABTime;
+    QString txtAvgAB;
+};
+
+// The clipboard text of "Export Statistic": eleven labelled lines, each ended by a line feed only.
+QString statisticsExportText(const StatisticFields& fields);
+
+}  // namespace qm764::graph

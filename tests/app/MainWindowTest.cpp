@@ -12,6 +12,7 @@
 #include <cfenv>
 
 #include "MainFixture.h"
+#include "ScopedEnv.h"
 
 using namespace qm764::app::testing;
 
@@ -116,21 +117,7 @@ TEST_F(MainSettings, DiscardFloatErrorMasksWhenSwitchedOnAndOnlyClearsFlagsWhenS
 class UserSettings : public MainFixture {
 protected:
     QTemporaryDir config;
-    QByteArray saved;
-    bool wasSet = false;
-    void SetUp() override {
-        MainFixture::SetUp();
-        wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    }
-    void TearDown() override {
-        if (wasSet)
-            qputenv("XDG_CONFIG_HOME", saved);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-        MainFixture::TearDown();
-    }
+    ScopedEnv configHome{"XDG_CONFIG_HOME", config.path().toLocal8Bit()};
 };
 
 TEST_F(UserSettings, LiveInQM764ConfUnderTheConfigFolder) {

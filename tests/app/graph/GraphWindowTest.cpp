@@ -22,6 +22,7 @@
 #include <deque>
 
 #include "MainFixture.h"
+#include "ScopedEnv.h"
 #include "app/Artwork.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/GraphTextForms.h"
@@ -564,9 +565,7 @@ TEST_F(GraphWindow, TemplateFolderThatCannotBeMadeIsReported) {
 // user's data folder (the real one, under XDG_DATA_HOME) and the program folder stays as it was.
 TEST_F(GraphWindow, ReadOnlyProgramFolderKeepsTheTemplateInTheUsersDataFolder) {
     QTemporaryDir dataHome;
-    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    const ScopedEnv home("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     const QString program = dir.filePath("installed");
     ASSERT_TRUE(QDir().mkpath(program));
     ASSERT_TRUE(QFile::copy(QM764_RESOURCES "/QM764Help.htm", program + "/QM764Help.htm"));
@@ -592,10 +591,6 @@ TEST_F(GraphWindow, ReadOnlyProgramFolderKeepsTheTemplateInTheUsersDataFolder) {
     // Nothing was written beside the program, even for a user (root) whom permissions do not stop.
     EXPECT_EQ(QDir(program).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"QM764Help.htm"});
     QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (wasSet)
-        qputenv("XDG_DATA_HOME", saved);
-    else
-        qunsetenv("XDG_DATA_HOME");
 }
 
 // ---- Statistics, cursors and read-out ----

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "ScopedEnv.h"
 #include "platform/win/Settings.h"
 
 using qm764::win::SettingsStore;
@@ -70,19 +71,7 @@ TEST_F(SettingsStoreTest, CreatingTheKeyMakesAnEmptyFileAndItsFolderOnce) {
 class UserSettingsFile : public ::testing::Test {
 protected:
     QTemporaryDir config;
-    QByteArray saved;
-    bool wasSet = false;
-    void SetUp() override {
-        wasSet = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
-        saved = qgetenv("XDG_CONFIG_HOME");
-        qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    }
-    void TearDown() override {
-        if (wasSet)
-            qputenv("XDG_CONFIG_HOME", saved);
-        else
-            qunsetenv("XDG_CONFIG_HOME");
-    }
+    ScopedEnv configHome{"XDG_CONFIG_HOME", config.path().toLocal8Bit()};
 };
 
 TEST_F(UserSettingsFile, IsQM764ConfUnderTheConfigFolder) {

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "ScopedEnv.h"
 #include "platform/win/UserFolder.h"
 
 using namespace qm764::win;
@@ -70,14 +71,8 @@ TEST(ProgramFolder, BuildTreeOrInstalledDataFolder) {
 // What the program writes goes to the user's data folder, never beside an installed program.
 TEST(ProgramFolder, DataFolderIsQM764UnderTheDataHome) {
     QTemporaryDir dataHome;
-    const bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_HOME");
-    const QByteArray saved = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+    const ScopedEnv home("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
     EXPECT_EQ(programDataFolder(), dataHome.path() + "/QM764/");
-    if (wasSet)
-        qputenv("XDG_DATA_HOME", saved);
-    else
-        qunsetenv("XDG_DATA_HOME");
 }
 
 }  // namespace

@@ -463,7 +463,7 @@ void TfrmMain::Setup1Click() {
     host.state = &State.Setup;
     host.mainTimer = {[this] { MainTimer->stop(); }, [this] { MainTimer->start(); }};
     host.now = [this]() -> QDateTime {
-        const auto t = graph::decodeDateTime(currentDateTime());
+        const auto t = win::decodeDateTime(currentDateTime());
         return t ? QDateTime(t->date, t->time) : QDateTime::currentDateTime();
     };
     host.showMessage = [this](const QString& text) { app::ShowMessage(this, text); };

@@ -174,7 +174,7 @@ QString TfrmMain::DataSetsTempFolder() const {
 }
 
 QDateTime TfrmMain::nowDateTime() const {
-    if (const auto now = graph::decodeDateTime(currentDateTime())) return QDateTime(now->date, now->time);
+    if (const auto now = win::decodeDateTime(currentDateTime())) return QDateTime(now->date, now->time);
     return QDateTime::currentDateTime();
 }
 
@@ -266,7 +266,7 @@ void TfrmMain::ChangeSetStart(int index) {
     TfrmGraph* window = State.DataLoggerGraph;
     if (!window || index >= store.setCount()) return;
 
-    const double start = meter::dateTimeValue(answer.date, answer.time);
+    const double start = win::encodeDateTime(answer.date, answer.time);
     const double dt = store.DataSetIntervals[std::size_t(index)] / kSecondsPerDay;
     store.DataSetStarts[std::size_t(index)] = start;
     const QLocale locale;

@@ -8,11 +8,6 @@ namespace qm764::meter {
 
 namespace {
 
-constexpr qint64 kMsPerDay = 86'400'000;
-// Well inside what QDate holds, and far beyond any recording.
-constexpr double kFurthestDay = 3'000'000.0;
-const QDate BaseDate(1899, 12, 30);
-
 // Numbers of two digits or more joined by ':', as in "07:08:09" or "01:00".
 QString pairsText(std::initializer_list<int> parts) {
     QString text;
@@ -43,7 +38,7 @@ QString rangeText(int code) {
 }
 
 DataSetRow rowOf(const DataSetStore& store, int set, const QLocale& locale, const QString& dateFormat) {
-    const auto start = dateTimeOf(store.DataSetStarts[set]);
+    const auto start = win::decodeDateTime(store.DataSetStarts[set]);
     const std::uint8_t mode = store.DataSetModes[set];
     const int interval = store.DataSetIntervals[set];
     return {QString::number(set + 1),
@@ -60,25 +55,6 @@ DataSetRow rowOf(const DataSetStore& store, int set, const QLocale& locale, cons
 
 std::size_t DataSetStore::firstSample(int set) const {
     return std::accumulate(DataSetCounts.begin(), DataSetCounts.begin() + set, std::size_t{0});
-}
-
-double dateTimeValue(const QDate& date, const QTime& time) {
-    const double day = double(BaseDate.daysTo(date));
-    const double fraction = double(time.msecsSinceStartOfDay()) / kMsPerDay;
-    return day < 0 ? day - fraction : day + fraction;
-}
-
-std::optional<DecodedDateTime> dateTimeOf(double value) {
-    if (!std::isfinite(value) || std::fabs(value) > kFurthestDay) return std::nullopt;
-    const double whole = std::trunc(value);
-    qint64 day = static_cast<qint64>(whole);
-    qint64 ms = std::llround(std::fabs(value - whole) * kMsPerDay);
-    // A time that rounds up to midnight belongs to the next day.
-    if (ms >= kMsPerDay) {
-        ms -= kMsPerDay;
-        ++day;
-    }
-    return DecodedDateTime{BaseDate.addDays(day), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
 }
 
 QString setDateText(const QDate& date, const QLocale& locale) {

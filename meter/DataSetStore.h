@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/win/DateTimeValue.h"
+
 namespace qm764::meter {
 
 // Times are day counts since 30 December 1899, the fraction being the time of day: the graph
@@ -43,19 +45,6 @@ inline constexpr std::uint8_t kModeAWeighting = 0x02;
 inline constexpr int rangeCodeOf(std::uint8_t mode) {
     return (mode >> 2) & 0x03;
 }
-
-// A wall-clock date and time. Kept apart rather than as a QDateTime, which would look up the
-// computer's time zone for every set.
-struct DecodedDateTime {
-    QDate date;
-    QTime time;
-};
-
-// Day count of a date and time. Before 30 December 1899 the count is negative and the time of day
-// is still its fraction: -1.25 is 29 December 1899, 06:00.
-double dateTimeValue(const QDate& date, const QTime& time);
-// The date and time of a day count, to the millisecond; nothing for a value no date can have.
-std::optional<DecodedDateTime> dateTimeOf(double value);
 
 // Columns of a row in the data-set list: Set, DATE, TIME, Rate, Nums, A/C, Fa/Sl, LEVEL.
 using DataSetRow = std::array<QString, 8>;

@@ -106,7 +106,7 @@ struct Now {
     explicit Now(const QDateTime& now)
         : fields{now.date().year(), now.date().month(),  now.date().day(),
                  now.time().hour(), now.time().minute(), now.time().second()},
-          value(dateTimeValue(now.date(), now.time())) {}
+          value(win::encodeDateTime(now.date(), now.time())) {}
     std::array<int, 6> fields;  // year, month, day, hour, minute, second
     double value;
 };
@@ -120,7 +120,7 @@ double startOf(const Image& image, std::int64_t s, const Now& now) {
         f[i] = decoded ? *decoded + (i == 0 ? 2000 : 0) : now.fields[i];
     }
     if (!QDate::isValid(f[0], f[1], f[2]) || !QTime::isValid(f[3], f[4], f[5])) return now.value;
-    return dateTimeValue(QDate(f[0], f[1], f[2]), QTime(f[3], f[4], f[5]));
+    return win::encodeDateTime(QDate(f[0], f[1], f[2]), QTime(f[3], f[4], f[5]));
 }
 
 // The samples of one set with their times and statistics.

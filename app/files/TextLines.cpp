@@ -11,7 +11,7 @@ namespace qm764::files {
 QString ChartTextLine(double x, float y, QChar separator, const QLocale& locale) {
     QString date;
     QString time;
-    if (const auto decoded = graph::decodeDateTime(x)) {
+    if (const auto decoded = win::decodeDateTime(x)) {
         date = locale.toString(decoded->date, locale.dateFormat(QLocale::ShortFormat));
         time = locale.toString(decoded->time, graph::longTimeFormat(locale));
     }

@@ -11,10 +11,6 @@ namespace qm764::graph {
 
 namespace {
 
-constexpr qint64 kMsPerDay = 86'400'000;
-// Far enough for any recording and well inside what QDate and the arithmetic below can hold.
-constexpr double kFurthestDay = 3'000'000.0;
-
 bool isBlank(QChar c) {
     return c.isSpace();
 }
@@ -26,28 +22,9 @@ QString trimmedEnd(QString s) {
 
 }  // namespace
 
-std::optional<DecodedDateTime> decodeDateTime(double dateTime) {
-    if (!std::isfinite(dateTime) || std::fabs(dateTime) > kFurthestDay) return std::nullopt;
-    // Whole days count from the base date; the fraction is the time of day also before it.
-    const double whole = std::trunc(dateTime);
-    qint64 day = static_cast<qint64>(whole);
-    qint64 ms = std::llround(std::fabs(dateTime - whole) * kMsPerDay);
-    // Rounded up to the next midnight: the next day, before the base date as after it.
-    if (ms >= kMsPerDay) {
-        ms -= kMsPerDay;
-        ++day;
-    }
-    return DecodedDateTime{QDate(1899, 12, 30).addDays(day),
-                           QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms))};
-}
-
-double encodeDateTime(const QDate& date, const QTime& time) {
-    return double(QDate(1899, 12, 30).daysTo(date)) + double(time.msecsSinceStartOfDay()) / kMsPerDay;
-}
-
 double currentDateTime() {
     const QDateTime now = QDateTime::currentDateTime();
-    return encodeDateTime(now.date(), now.time());
+    return win::encodeDateTime(now.date(), now.time());
 }
 
 QString longTimeFormat(const QLocale& locale) {
@@ -97,20 +74,20 @@ QString oneDecimalText(double value, const QLocale& locale) {
 }
 
 QString dateTimeText(double dateTime, const QLocale& locale) {
-    const auto decoded = decodeDateTime(dateTime);
+    const auto decoded = win::decodeDateTime(dateTime);
     if (!decoded) return {};
     return locale.toString(decoded->date, locale.dateFormat(QLocale::ShortFormat)) + u' ' +
            locale.toString(decoded->time, longTimeFormat(locale));
 }
 
 QString timeText(double dateTime, const QLocale& locale) {
-    const auto decoded = decodeDateTime(dateTime);
+    const auto decoded = win::decodeDateTime(dateTime);
     if (!decoded) return {};
     return locale.toString(decoded->time, longTimeFormat(locale));
 }
 
 int millisecondCount(double dateTime) {
-    const auto decoded = decodeDateTime(dateTime);
+    const auto decoded = win::decodeDateTime(dateTime);
     return decoded ? decoded->time.msec() : 0;
 }
 

@@ -9,19 +9,10 @@
 
 #include <optional>
 
+#include "platform/win/DateTimeValue.h"
+
 namespace qm764::graph {
 
-// A chart time: days since 30 December 1899, the fraction being the time of day.
-struct DecodedDateTime {
-    QDate date;
-    QTime time;  // to the millisecond, rounded
-};
-
-// Nothing for a value that is not a finite date within the calendar's reach.
-std::optional<DecodedDateTime> decodeDateTime(double dateTime);
-
-// The chart time of a local date and time (dates from 30 December 1899 on).
-double encodeDateTime(const QDate& date, const QTime& time);
 // Now, as a chart time.
 double currentDateTime();
 

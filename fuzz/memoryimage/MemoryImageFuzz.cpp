@@ -53,7 +53,7 @@ void checkStore(const DataSetStore& s, std::size_t held) {
         check(s.DataSetIntervals[i] >= 0 && s.DataSetIntervals[i] <= 60);
         check(s.DataSetMaxIndexes[i] >= 0 && (s.DataSetMaxIndexes[i] < count || count == 0));
         check(s.DataSetMinIndexes[i] >= 0 && (s.DataSetMinIndexes[i] < count || count == 0));
-        check(dateTimeOf(s.DataSetStarts[i]).has_value());
+        check(qm764::win::decodeDateTime(s.DataSetStarts[i]).has_value());
         total += static_cast<std::size_t>(count);
     }
     check(s.SampleLevels.size() == total && s.SampleTimes.size() == total);

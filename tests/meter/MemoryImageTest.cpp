@@ -409,7 +409,7 @@ TEST_P(StartTime, FallsBackFieldByFieldOrAsAWhole) {
     const Parsed p = parse(b);
     EXPECT_EQ(p.result, prOk) << "start fallbacks leave the result alone";
     EXPECT_DOUBLE_EQ(p.store.DataSetStarts[0], dayCount(c.start))
-        << dateTimeOf(p.store.DataSetStarts[0])->time.toString(Qt::ISODateWithMs).toStdString();
+        << win::decodeDateTime(p.store.DataSetStarts[0])->time.toString(Qt::ISODateWithMs).toStdString();
     EXPECT_DOUBLE_EQ(p.store.SampleTimes[0], p.store.DataSetStarts[0]);
 }
 
@@ -681,12 +681,12 @@ class DayCount : public ::testing::TestWithParam<DayCountCase> {};
 
 TEST_P(DayCount, BothWays) {
     const auto& c = GetParam();
-    const auto decoded = dateTimeOf(c.value);
+    const auto decoded = win::decodeDateTime(c.value);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->date, c.date);
     EXPECT_EQ(decoded->time, c.time);
     if (c.exact) {
-        EXPECT_DOUBLE_EQ(dateTimeValue(c.date, c.time), c.value);
+        EXPECT_DOUBLE_EQ(win::encodeDateTime(c.date, c.time), c.value);
     }
 }
 
@@ -698,8 +698,8 @@ INSTANTIATE_TEST_SUITE_P(Values, DayCount,
                                            DayCountCase{45366.9999999999, {2024, 3, 16}, {0, 0}, false}));
 
 TEST(DayCount, NoDateForValuesBeyondTheCalendar) {
-    EXPECT_FALSE(dateTimeOf(std::nan("")));
-    EXPECT_FALSE(dateTimeOf(1e300));
+    EXPECT_FALSE(win::decodeDateTime(std::nan("")));
+    EXPECT_FALSE(win::decodeDateTime(1e300));
 }
 
 }  // namespace

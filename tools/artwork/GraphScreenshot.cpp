@@ -52,7 +52,7 @@ std::vector<float> officeLevels() {
 
 QString writeChartFile(const QString& folder) {
     PESGraph chart;
-    const double start = graph::encodeDateTime(QDate(2026, 12, 13), QTime(14, 3, 0));
+    const double start = win::encodeDateTime(QDate(2026, 12, 13), QTime(14, 3, 0));
     const double second = 1.0 / 86400.0;
     app::InitChart(chart, 1, kPoints, start, start + (kPoints - 1) * second, app::kLevelMin, app::kLevelMax,
                    folder);
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         window->Slider1->SetValue2(458);
         QCustomPlot* plot = window->PESGraph1->plot();
         int x = 0, y = 0;
-        double time = graph::encodeDateTime(QDate(2026, 12, 13), QTime(14, 10, 0)), level = 92.0;
+        double time = win::encodeDateTime(QDate(2026, 12, 13), QTime(14, 10, 0)), level = 92.0;
         window->PESGraph1->convertPoint(1, x, y, time, level);
         const QPoint local = QPoint(x, y) - plot->pos();
         QMouseEvent move(QEvent::MouseMove, local, plot->mapToGlobal(local), Qt::NoButton, Qt::NoButton,

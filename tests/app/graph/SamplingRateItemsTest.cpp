@@ -6,6 +6,7 @@
 #include "app/graph/SamplingRateItems.h"
 
 using namespace qm764::graph;
+namespace win = qm764::win;
 
 namespace {
 
@@ -25,11 +26,11 @@ TEST(SamplingRateItems, ItemsUseTheUsersDecimalSeparator) {
 }
 
 TEST(ChartTime, EncodesWhatDecodeReadsBack) {
-    EXPECT_EQ(encodeDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0);
-    EXPECT_EQ(encodeDateTime(QDate(1899, 12, 31), QTime(12, 0)), 1.5);
+    EXPECT_EQ(win::encodeDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0);
+    EXPECT_EQ(win::encodeDateTime(QDate(1899, 12, 31), QTime(12, 0)), 1.5);
     const QDate date(2026, 12, 13);
     const QTime time(14, 3, 27, 500);
-    const auto back = decodeDateTime(encodeDateTime(date, time));
+    const auto back = win::decodeDateTime(win::encodeDateTime(date, time));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->date, date);
     EXPECT_EQ(back->time, time);

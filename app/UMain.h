@@ -16,6 +16,7 @@
 
 #include "app/Artwork.h"
 #include "app/ChildHost.h"
+#include "app/FileDialogs.h"
 #include "app/ProgramState.h"
 #include "app/ScopedWindow.h"
 #include "app/UAbout.h"
@@ -47,6 +48,12 @@ class MeterTransactions;
 namespace qm764::app {
 class MessagePump;
 }
+namespace qm764::chart {
+class PESGraph;
+}
+namespace qm764::files {
+class StringGridModel;
+}
 
 // What the main window takes from its surroundings; every empty entry means the real thing.
 // Tests fill them so nothing touches the user's settings, documents or desktop.
@@ -60,6 +67,8 @@ struct TMainEnvironment {
     std::function<void()> quit;                // ends the event loop at once
     std::function<double()> now;               // the current time as a chart time
     qm764::vdlnk::Link* link = nullptr;        // the meter link (default: the program-wide one)
+    TFileDialog saveFileName;                  // SaveDialog1
+    TFileDialog openFileName;                  // OpenDialog1
 };
 
 class TfrmMain : public QMainWindow, public TChildHost {
@@ -149,6 +158,37 @@ public:
     TfrmGraph* OpenDataLoggerGraph(double now);
     // Where DataSetsTemp.tmp goes: the user folder's "temp", else the program's own data folder's.
     QString DataSetsTempFolder() const;
+
+    // Saving and text export (UMainSave.cpp)
+    void Save1Click();
+    void SaveCollection();
+    void SaveGraph(qm764::chart::PESGraph& chart);
+    void ExportChart(qm764::chart::PESGraph& chart, const QString& fileName, QChar separator);
+    void ExportGrid(const qm764::files::StringGridModel& grid);
+
+    // Opening files and table to graph (UMainOpen.cpp)
+    void Open1Click();
+    void OpenCollection();
+    void OpenSingle();
+    // A file named on the command line, opened by its extension as File > Open would after the
+    // choice: .rec as a collection, .ghf as a chart, .txt and .csv as a table.
+    void OpenFile(const QString& fileName);
+    void btnOutputToGraphClick();
+
+    // Real-time recording (UMainRealTime.cpp)
+    void CreateRealTimeGraph();
+    void btnRunClick();
+    void btnStopClick();
+    void RealTime_TimerTimer();
+    void TakeSample();
+    QString FormatStartTime(double t) const;
+
+    // LEQ measurement (UMainLeq.cpp)
+    void LEQ1Click();
+
+    // Printing (UMainPrint.cpp)
+    void btnPrintClick();
+    void PrinterSetup1Click();
 
     // Window commands
     void Exit1Click();

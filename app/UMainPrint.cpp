@@ -1,0 +1,5 @@
+#include "app/UMain.h"
+
+void TfrmMain::btnPrintClick() {}
+
+void TfrmMain::PrinterSetup1Click() {}

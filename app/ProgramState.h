@@ -46,6 +46,10 @@ struct TProgramState {
     // The data sets of the last image that stated any.
     qm764::meter::DataSetStore DataSetStore;
 
+    // An LEQ measurement owns the link: the other meter commands are refused meanwhile, with this.
+    bool LeqRunning = false;
+    static constexpr const char* kMeterBusyWithLeq = "The LEQ measurement is using the meter. Stop it first.";
+
     // The service window's buffers: each of its commands leaves bytes for the next, window or none.
     qm764::meter::SetupState Setup;
 

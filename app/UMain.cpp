@@ -63,6 +63,15 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
     setWindowTitle("QM764");
     setWindowIcon(app::programIcon());
 
+    if (!env_.saveFileName)
+        env_.saveFileName = [this](const TFileDialogRequest& request) {
+            return app::runSaveDialog(this, request);
+        };
+    if (!env_.openFileName)
+        env_.openFileName = [this](const TFileDialogRequest& request) {
+            return app::runOpenDialog(this, request);
+        };
+
     ClientArea = new QMdiArea(this);
     ClientArea->setObjectName("ClientArea");
     setCentralWidget(ClientArea);

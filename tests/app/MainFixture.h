@@ -62,6 +62,9 @@ protected:
     int quits = 0;
     QString documents;
     double now = 46369.5;  // the clock the windows read: 13 December 2026, noon
+    // What the next save and open dialogs answer, in turn (none left: cancelled), and what they were asked.
+    QStringList saveAnswers, openAnswers;
+    std::vector<TFileDialogRequest> saveRequests, openRequests;
 
     void SetUp() override {
         documents = dir.filePath("Documents");
@@ -96,6 +99,14 @@ protected:
         env.quit = [this] { ++quits; };
         env.now = [this] { return now; };
         env.link = &link;
+        env.saveFileName = [this](const TFileDialogRequest& request) {
+            saveRequests.push_back(request);
+            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+        };
+        env.openFileName = [this](const TFileDialogRequest& request) {
+            openRequests.push_back(request);
+            return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+        };
         return env;
     }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "app/graph/RunningLeq.h"
@@ -54,6 +57,47 @@ TEST(RunningLeq, LongSeriesStaysOnTheEnergyAverage) {
     const std::vector<float> flat(20000, 60.0f);
     const auto flatLeq = runningLeq(flat, false);
     for (float v : flatLeq) ASSERT_NEAR(v, 60.0f, 1e-3f);
+}
+
+// The meter's own program forms the exponents and the sum in x87 extended precision; the curve is
+// worked out in double. Every stored 32-bit value must come out the same.
+std::vector<float> extendedPrecisionLeq(const std::vector<float>& levels) {
+    std::vector<float> leq(levels.size());
+    leq[0] = levels[0];
+    for (std::size_t k = 1; k < levels.size(); ++k) {
+        const long double i = static_cast<long double>(k + 1);
+        const float w1 = static_cast<float>(1.0L / i);
+        const float w2 = static_cast<float>((i - 1.0L) / i);
+        const auto power = [](float v) { return std::pow(10.0, static_cast<double>(0.1L * v)); };
+        const long double a = static_cast<long double>(power(leq[k - 1])) * w2;
+        const long double b = static_cast<long double>(power(levels[k])) * w1;
+        const float next = static_cast<float>(10.0 * std::log10(static_cast<double>(a + b)));
+        leq[k] = std::isfinite(next) ? next : leq[k - 1];
+    }
+    return leq;
+}
+
+TEST(RunningLeq, EveryStoredValueAsExtendedPrecisionGivesIt) {
+    std::mt19937 random(764);
+    std::uniform_int_distribution<int> tenths(300, 1300);
+    std::uniform_real_distribution<float> anyLevel(30.0f, 130.0f);
+    std::uniform_real_distribution<float> deep(-3300.0f, -2900.0f);
+    const std::pair<const char*, std::function<float(std::size_t)>> series[] = {
+        {"meter tenths", [&](std::size_t) { return float(tenths(random)) / 10.0f; }},
+        {"any level", [&](std::size_t) { return anyLevel(random); }},
+        {"swell", [](std::size_t k) { return float(65.0 + 25.0 * std::sin(double(k) * 0.003)); }},
+        {"subnormal powers", [&](std::size_t) { return deep(random); }},
+    };
+    for (const auto& [what, level] : series) {
+        std::vector<float> levels(200000);
+        for (std::size_t k = 0; k < levels.size(); ++k) levels[k] = level(k);
+        const std::vector<float> want = extendedPrecisionLeq(levels);
+        const std::vector<float> got = runningLeq(levels, false);
+        std::size_t differing = 0;
+        for (std::size_t k = 0; k < want.size(); ++k)
+            if (std::memcmp(&want[k], &got[k], sizeof(float)) != 0) ++differing;
+        EXPECT_EQ(differing, 0u) << what;
+    }
 }
 
 // Levels -> expected Leq, with float errors reported (off) and discarded (on).

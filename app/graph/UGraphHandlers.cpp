@@ -164,12 +164,6 @@ void TfrmGraph::ToolButton7Click() {
     redraw();
 }
 
-void TfrmGraph::ToolButton13Click() {}
-void TfrmGraph::Button2Click() {}
-void TfrmGraph::bunCalLEQClick() {}
-void TfrmGraph::PESGraph1Click() {}
-void TfrmGraph::PESGraph1DataHotSpot(bool, int, int) {}
-
 void TfrmGraph::PESGraph1ZoomIn() {
     UndoZoom->setEnabled(true);
 }

@@ -1,11 +1,13 @@
 // qm764-dialog-screenshots OUTDIR: shows each face of the small dialogs in turn (the range and
-// progress faces, the open and save choices, the date dialog) and saves a picture of each, with the
+// progress faces, the open and save choices, the date dialog, the annotation text and the Erase
+// Annotation list) and saves a picture of each, with the
 // window manager's frame, as OUTDIR/<face>.png. Run under a window manager on an empty screen, e.g.
 //   xvfb-run -a sh -c 'openbox & sleep 1; qm764-dialog-screenshots OUTDIR'.
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
@@ -18,6 +20,8 @@
 #include "app/UDateTime.h"
 #include "app/UOpenSave.h"
 #include "app/UScope.h"
+#include "app/graph/UAnnoEdit.h"
+#include "app/graph/UDelAnno.h"
 
 using namespace qm764::app;
 
@@ -86,6 +90,16 @@ int main(int argc, char** argv) {
          [] {
              return configured<TfrmDateTime>([](TfrmDateTime& d) {
                  configureDateTime(d, QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
+             });
+         }},
+        {"annoedit",
+         [] { return configured<TfrmAnnoEdit>([](TfrmAnnoEdit& d) { d.Edit1->setText("Door slammed"); }); }},
+        {"delanno",
+         [] {
+             return configured<TfrmDelAnno>([](TfrmDelAnno& d) {
+                 d.setRows({{5, "1", "13/12/2026 14:07:00", "X"},
+                            {6, "2", "13/12/2026 14:07:06", "Door slammed"},
+                            {7, "3", "13/12/2026 14:10:05", "Lorry passing"}});
              });
          }},
     };

@@ -1,7 +1,9 @@
-// qm764-graph-screenshot OUTPUT.png [--data-sets]: a graph window for the README. It records ten
-// minutes of a quiet office with a few events into a chart file, opens that file in a graph window as
-// the program does, places the cursors around the loudest event and saves a picture of the window.
-// --data-sets also shows the data logger's list of data sets, with made-up rows.
+// qm764-graph-screenshot OUTPUT.png [--data-sets | --running-leq]: a graph window for the README. It
+// records ten minutes of a quiet office with a few events into a chart file, opens that file in a
+// graph window as the program does, places the cursors around the loudest event and saves a picture
+// of the window. --data-sets also shows the data logger's list of data sets, with made-up rows.
+// --running-leq pictures the "LEQ" window that CAL Leq opens from it instead, with a cross and two
+// texts placed by clicking as a user does.
 #include <qcustomplot.h>
 #include <QApplication>
 #include <QDir>
@@ -18,6 +20,7 @@
 #include "app/UMain.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/GraphTextForms.h"
+#include "app/graph/UAnnoEdit.h"
 #include "app/graph/UGraph.h"
 #include "controls/Slider2.h"
 #include "platform/chart/PESGraph.h"
@@ -66,6 +69,30 @@ QString writeChartFile(const QString& folder) {
     return file;
 }
 
+// A click with a drawing tool that lands its mark on (time, level); a text tool's dialog gets the text.
+void placeMark(TfrmMain& main, TfrmGraph& window, int tool, double time, double level, const QString& text) {
+    main.State.Graph.ToolMode = tool;
+    int x = 0, y = 0;
+    window.PESGraph1->convertPoint(1, x, y, time, level);
+    const QPoint offset = tool == tmCross ? QPoint(15, 15) : QPoint(1, 7);
+    QCustomPlot* plot = window.PESGraph1->plot();
+    const QPoint local = QPoint(x, y) - offset - plot->pos();
+    if (tool == tmText) {
+        QTimer::singleShot(0, [text] {
+            if (auto* dialog = qobject_cast<TfrmAnnoEdit*>(QApplication::activeModalWidget())) {
+                dialog->Edit1->setText(text);
+                dialog->BitBtn1->click();
+            }
+        });
+    }
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(type, local, plot->mapToGlobal(local), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(plot, &e);
+    }
+    main.State.Graph.ToolMode = tmNormal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,6 +133,13 @@ int main(int argc, char** argv) {
         window->pnlDataSets->show();
         window->setWindowTitle(DataLoggerCaption);
     }
+    const bool runningLeq = args.contains("--running-leq");
+    if (runningLeq) {
+        window->bunCalLEQ->click();
+        for (QMdiSubWindow* frame : main.ClientArea->subWindowList())
+            if (auto* leq = qobject_cast<TfrmGraph*>(frame->widget()); leq && leq->windowTitle() == "LEQ")
+                window = leq;
+    }
     window->frameWindow()->move(0, 0);
     main.ClientArea->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(window->frameWindow()));
 
@@ -113,6 +147,13 @@ int main(int argc, char** argv) {
         // Cursors around the lorry, and the pointer resting on its peak.
         window->Slider1->SetValue1(372);
         window->Slider1->SetValue2(458);
+        if (runningLeq) {
+            const double start = win::encodeDateTime(QDate(2026, 12, 13), QTime(14, 3, 0));
+            const double second = 1.0 / 86400.0;
+            placeMark(main, *window, tmCross, start + 240 * second, 86.4, {});
+            placeMark(main, *window, tmText, start + 246 * second, 88.0, "Door slammed");
+            placeMark(main, *window, tmText, start + 425 * second, 80.0, "Lorry passing");
+        }
         QCustomPlot* plot = window->PESGraph1->plot();
         int x = 0, y = 0;
         double time = win::encodeDateTime(QDate(2026, 12, 13), QTime(14, 10, 0)), level = 92.0;

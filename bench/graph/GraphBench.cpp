@@ -1,11 +1,13 @@
 // What the graph window costs the user: filling the statistics and placing the cursors once a chart
 // holds its series, one step of a cursor (fields, statistics between the cursors, chart redraw),
-// opening a chart file, and setting up a chart from a template saved from a long recording.
-// Run with QT_QPA_PLATFORM=offscreen on a machine without a display.
+// the running-Leq window of CAL Leq, opening a chart file, and setting up a chart from a template saved from
+// a long recording. Run with QT_QPA_PLATFORM=offscreen on a machine without a display.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <cmath>
 
@@ -69,6 +71,20 @@ void BM_CursorStep(benchmark::State& state) {
     for (auto _ : state) s.window->Slider1->SetValue1(int(state.range(0)) / 3 + (++step % 2));
 }
 BENCHMARK(BM_CursorStep)->Arg(10'000)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+
+// CAL Leq on a long recording, as the user waits for it: the "LEQ" window made, set up, filled with
+// both curves, its statistics and its first drawing.
+void BM_CalLeq(benchmark::State& state) {
+    Setup s(int(state.range(0)));
+    for (auto _ : state) {
+        s.window->bunCalLEQClick();
+        state.PauseTiming();
+        for (QMdiSubWindow* frame : s.main->ClientArea->subWindowList())
+            if (frame->widget()->windowTitle() == "LEQ") delete frame;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CalLeq)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
 
 // The process's peak resident memory (VmHWM) in MB, and its reset to what is resident now (Linux 4.0 on).
 double peakRssMegabytes() {

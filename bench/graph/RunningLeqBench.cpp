@@ -1,5 +1,5 @@
-// "CAL Leq" over a long recording: the running Leq of a million levels, the target being well
-// under a tenth of a second so the "LEQ" window opens without a wait.
+// "CAL Leq" over a long recording: the running Leq of a million levels, aimed at under 60 ms so the
+// "LEQ" window opens without a wait.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

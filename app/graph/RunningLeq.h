@@ -14,8 +14,9 @@ namespace qm764::graph {
 // program does, so long series round the same way it does.
 //
 // A point whose result is no finite number (overflow, log of zero, a level that is itself infinite
-// or NaN) takes the previous point's Leq while float errors are reported; with "discard float
-// error" on they are not, and infinities and NaN pass into that point and the following ones.
+// or NaN) takes the previous point's Leq while float errors are reported; once "discard float
+// error" has masked them they are not, and infinities and NaN pass into that point and the
+// following ones.
 std::vector<float> runningLeq(std::span<const float> levels, bool discardFloatError);
 
 // The texts of a graph window's statistics fields, as they show.

@@ -60,8 +60,13 @@ bool printGrid(QPagedPaintDevice& device, const files::StringGridModel& grid) {
             device.newPage();
             onPage = 0;
         }
+        QString line = files::gridPrintLine(grid, row);
+        // Spaces at the end put no ink on paper, but laying them out took a fifth of the time.
+        qsizetype inked = line.size();
+        while (inked > 0 && line[inked - 1] == u' ') --inked;
+        line.truncate(inked);
         // The line's top lies one pitch below the previous one's; text is drawn from its baseline.
-        painter.drawText(kLineX, (onPage + 1) * layout.lineHeight + ascent, files::gridPrintLine(grid, row));
+        painter.drawText(kLineX, (onPage + 1) * layout.lineHeight + ascent, line);
         ++onPage;
     }
     painter.end();

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "AnswerModal.h"
 #include "MainFixture.h"
 #include "app/GridPrintout.h"
 #include "app/GridWindow.h"
@@ -235,6 +237,33 @@ TEST_F(Printing, PrinterSetupChoicesServeTheNextPrintout) {
     main->btnPrint->click();
     EXPECT_EQ(main->Printer().pageLayout().orientation(), QPageLayout::Landscape);
     EXPECT_TRUE(QFile::exists(pdfFile()));
+}
+
+using PrinterDialogs = MainFixture;
+
+TEST_F(PrinterDialogs, BothWorkOnTheMainWindowsPrinter) {
+    auto main = shownMain();  // the real dialogs, answered as a user would
+    QPrinter* shown = nullptr;
+    answerNextModal<QPageSetupDialog>([&](QPageSetupDialog& d) {
+        shown = d.printer();
+        d.reject();
+    });
+    main->PrinterSetup1Click();
+    EXPECT_EQ(shown, &main->Printer());
+
+    auto* w = new TestGridWindow(kTableHeader);
+    main->ClientArea->addSubWindow(w)->show();
+    main->ClientArea->setActiveSubWindow(main->frameOf(w));
+    shown = nullptr;
+    bool pageRanges = true;
+    answerNextModal<QPrintDialog>([&](QPrintDialog& d) {
+        shown = d.printer();
+        pageRanges = d.testOption(QAbstractPrintDialog::PrintPageRange);
+        d.reject();
+    });
+    main->btnPrintClick();
+    EXPECT_EQ(shown, &main->Printer());
+    EXPECT_FALSE(pageRanges) << "the printout has no page ranges to honour";
 }
 
 // ---- The grid printout on paper ----

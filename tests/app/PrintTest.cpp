@@ -82,7 +82,8 @@ class Printing : public MainFixture {
 protected:
     std::unique_ptr<TfrmMain> main;
     int printDialogs = 0, printerSetups = 0;
-    bool printAnswer = true;            // what the user answers the print dialog
+    bool printAnswer = true;                                   // what the user answers the print dialog
+    QPageLayout::Orientation offered = QPageLayout::Portrait;  // what the print dialog started from
     std::vector<QString> chartDialogs;  // the chart's dialogs in turn, with what they offered
 
     QString pdfFile() const { return dir.filePath("printout.pdf"); }
@@ -92,6 +93,7 @@ protected:
         TMainEnvironment env = environment();
         env.printDialog = [this](QPrinter& printer) {
             ++printDialogs;
+            offered = printer.pageLayout().orientation();
             toPdf(printer);
             return printAnswer;
         };
@@ -235,7 +237,7 @@ TEST_F(Printing, PrinterSetupChoicesServeTheNextPrintout) {
     EXPECT_EQ(printerSetups, 1);
     gridWindow(kTableHeader, 3);
     main->btnPrint->click();
-    EXPECT_EQ(main->Printer().pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(offered, QPageLayout::Landscape);
     EXPECT_TRUE(QFile::exists(pdfFile()));
 }
 

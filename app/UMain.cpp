@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -147,6 +148,8 @@ void TfrmMain::buildMenus() {
     LEQ1->setObjectName("LEQ1");
 
     connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
+    connect(Print1, &QAction::triggered, this, &TfrmMain::btnPrintClick);
+    connect(PrinterSetup1, &QAction::triggered, this, &TfrmMain::PrinterSetup1Click);
     connect(d1, &QAction::triggered, this, &TfrmMain::d1Click);
     connect(LoadData1, &QAction::triggered, this, &TfrmMain::LoadData1Click);
     connect(EraseMemory1, &QAction::triggered, this, &TfrmMain::EraseMemory1Click);
@@ -191,6 +194,7 @@ void TfrmMain::buildToolBar() {
     for (QToolButton* b : {btnOutputToGraph, btnRun, btnStop}) b->setEnabled(false);
     connect(SpeedButton8, &QToolButton::clicked, this, &TfrmMain::Contents1Click);
     connect(btnDataLogger, &QToolButton::clicked, this, &TfrmMain::LoadData1Click);
+    connect(btnPrint, &QToolButton::clicked, this, &TfrmMain::btnPrintClick);
 
     // Controls that stay hidden: a route to the service window, a spare panel and diagnostics.
     Button1 = new QPushButton("setup", Panel1);

@@ -31,6 +31,7 @@ class QLineEdit;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QPrinter;
 class QPushButton;
 class QStatusBar;
 class QTableWidget;
@@ -55,6 +56,9 @@ namespace qm764::files {
 class StringGridModel;
 }
 
+// A dialog on the printer, true when the user accepted it; it leaves its choices in the printer.
+using TPrinterDialog = std::function<bool(QPrinter&)>;
+
 // What the main window takes from its surroundings; every empty entry means the real thing.
 // Tests fill them so nothing touches the user's settings, documents or desktop.
 struct TMainEnvironment {
@@ -69,6 +73,8 @@ struct TMainEnvironment {
     qm764::vdlnk::Link* link = nullptr;        // the meter link (default: the program-wide one)
     TFileDialog saveFileName;                  // SaveDialog1
     TFileDialog openFileName;                  // OpenDialog1
+    TPrinterDialog printDialog;                // PrintDialog1
+    TPrinterDialog printerSetup;               // PrinterSetupDialog1
 };
 
 class TfrmMain : public QMainWindow, public TChildHost {
@@ -189,6 +195,8 @@ public:
     // Printing (UMainPrint.cpp)
     void btnPrintClick();
     void PrinterSetup1Click();
+    // The printer that Printer Setup sets up and every printout uses, kept for later jobs.
+    QPrinter& Printer();
 
     // Window commands
     void Exit1Click();
@@ -243,4 +251,5 @@ private:
     std::unique_ptr<qm764::meter::LoggerTransfer> logger_;
     QPointer<TfrmAbout> frmAbout_;
     bool shown_ = false;
+    std::unique_ptr<QPrinter> printer_;  // made on first use: asking for printers can take a while
 };

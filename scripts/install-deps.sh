@@ -13,6 +13,7 @@ packages=(
   xdg-utils  # Help > Contents hands the help page to xdg-open
   clang-format  # the format check of .ci/run
   dpkg-dev  # dpkg-shlibdeps: the Debian package's library dependencies, worked out by CPack
+  poppler-utils  # pdftotext: the printing tests read the printed PDF files back as text
   desktop-file-utils appstream shared-mime-info  # the install checks validate the menu entries,
                                                  # the metainfo and the file types with these
 )

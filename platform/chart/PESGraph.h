@@ -176,6 +176,10 @@ public:
 
     // Paints the chart onto a printer, fitted to the page.
     void printTo(QPrinter& printer);
+    // The printer the print dialog (sgPrintDialog) starts from and prints on, so a printer the program
+    // has set up serves charts too; none: a fresh one each time. The caller keeps it alive while set.
+    void setPrinter(QPrinter* printer) { printer_ = printer; }
+    QPrinter* printer() const { return printer_; }
     // The image as it stands (what the last sgResetImage built), at the widget's size.
     QImage currentImage() const;
     // True when subset s is drawn in point order through the slower path (its x is not increasing).
@@ -270,6 +274,7 @@ private:
     QPoint pressPos_;
     bool pressed_ = false, dragging_ = false;
     QCursor customCursor_;
+    QPrinter* printer_ = nullptr;
 };
 
 #undef PE_PROPERTY

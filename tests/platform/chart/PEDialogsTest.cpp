@@ -83,4 +83,23 @@ TEST_F(Dialogs, PrintDialogCancelledPrintsNothing) {
     EXPECT_TRUE(shown);
 }
 
+TEST_F(Dialogs, PrintDialogSetsUpAndPrintsOnTheGivenPrinter) {
+    setSeries({{0, 20}, {10, 80}});
+    redraw();
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("given.pdf"));
+    chart.setPrinter(&printer);
+    QPrinter* offered = nullptr;
+    PESGraph::setDialogRunner([&](QDialog& d) {
+        offered = dynamic_cast<QPrintDialog&>(d).printer();
+        return int(QDialog::Accepted);
+    });
+    chart.setPEactions(sgPrintDialog);
+    chart.setPrinter(nullptr);
+    EXPECT_EQ(offered, &printer);
+    EXPECT_GT(QFile(dir.filePath("given.pdf")).size(), 1000);
+}
+
 }  // namespace

@@ -1,0 +1,406 @@
+// File > Print and Printer Setup: what each kind of active child prints, the chart's dialogs in turn,
+// and real printouts to PDF read back with pdftotext.
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "AnswerModal.h"
+#include "MainFixture.h"
+#include "app/GridPrintout.h"
+#include "app/GridWindow.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "app/files/GridPrintLine.h"
+#include "app/files/StringGridModel.h"
+#include "app/graph/UGraph.h"
+#include "platform/chart/PECustomizeDialog.h"
+#include "platform/chart/PESGraph.h"
+
+namespace qm764::app::testing {
+namespace {
+
+using files::StringGridModel;
+
+// A child window holding a grid, as the table window and the LEQ window do.
+class TestGridWindow : public QWidget, public TGridWindow {
+public:
+    explicit TestGridWindow(const QStringList& header) : grid_(header) {}
+    const StringGridModel& grid() const override { return grid_; }
+    StringGridModel& model() { return grid_; }
+
+private:
+    StringGridModel grid_;
+};
+
+const QStringList kTableHeader = {"No", "Date", "Time", "Value", "", "", ""};
+const QStringList kLeqHeader = {"No", "Date", "TIME", "SPL", "Leq"};
+// As wide as A4 and a third as high, so a few hundred rows fill several pages.
+const QPageSize kShortPage(QSizeF(210, 97), QPageSize::Millimeter, "short");
+
+// The text of a PDF as pdftotext gives it, or nothing when pdftotext is not there or fails.
+std::optional<QString> pdfText(const QString& pdf, const QStringList& options) {
+    const QString tool = QStandardPaths::findExecutable("pdftotext");
+    if (tool.isEmpty()) return std::nullopt;
+    QProcess p;
+    p.start(tool, options + QStringList{pdf, "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool havePdfToText() {
+    return !QStandardPaths::findExecutable("pdftotext").isEmpty();
+}
+
+#define SKIP_WITHOUT_PDFTOTEXT()                                                     \
+    if (!havePdfToText()) {                                                          \
+        GTEST_SKIP() << "pdftotext (Debian package poppler-utils) is not installed"; \
+    }
+
+// The pages of pdftotext -layout output, each as its non-blank lines with runs of spaces made one.
+std::vector<QStringList> pagesOf(const QString& text) {
+    std::vector<QStringList> pages;
+    QStringList chunks = text.split(u'\f');
+    if (!chunks.isEmpty() && chunks.back().trimmed().isEmpty()) chunks.removeLast();
+    for (const QString& chunk : chunks) {
+        QStringList lines;
+        for (const QString& line : chunk.split(u'\n'))
+            if (!line.trimmed().isEmpty()) lines << line.simplified();
+        pages.push_back(lines);
+    }
+    return pages;
+}
+
+class Printing : public MainFixture {
+protected:
+    std::unique_ptr<TfrmMain> main;
+    int printDialogs = 0, printerSetups = 0;
+    bool printAnswer = true;                                   // what the user answers the print dialog
+    QPageLayout::Orientation offered = QPageLayout::Portrait;  // what the print dialog started from
+    std::vector<QString> chartDialogs;  // the chart's dialogs in turn, with what they offered
+
+    QString pdfFile() const { return dir.filePath("printout.pdf"); }
+
+    void SetUp() override {
+        MainFixture::SetUp();
+        TMainEnvironment env = environment();
+        env.printDialog = [this](QPrinter& printer) {
+            ++printDialogs;
+            offered = printer.pageLayout().orientation();
+            toPdf(printer);
+            return printAnswer;
+        };
+        env.printerSetup = [this](QPrinter& printer) {
+            ++printerSetups;
+            printer.setPageOrientation(QPageLayout::Landscape);
+            return true;
+        };
+        main = std::make_unique<TfrmMain>(env);
+        main->resize(900, 600);
+        main->show();
+    }
+    void TearDown() override {
+        PESGraph::setDialogRunner({});
+        setConfirmSink({});
+        main.reset();
+        MainFixture::TearDown();
+    }
+
+    void toPdf(QPrinter& printer) const {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfFile());
+    }
+
+    void activate(QWidget* child) {
+        QMdiSubWindow* frame = main->frameOf(child);
+        ASSERT_TRUE(frame);
+        main->ClientArea->setActiveSubWindow(frame);
+        ASSERT_EQ(main->ClientArea->currentSubWindow(), frame);
+    }
+
+    TestGridWindow* gridWindow(const QStringList& header, int rows) {
+        auto* w = new TestGridWindow(header);
+        for (int i = 0; i < rows; ++i) {
+            const int s = i % 60;
+            QStringList fields{
+                "05/03/2009",
+                QString("14:%1:%2").arg(i / 60 % 60, 2, 10, QChar('0')).arg(s, 2, 10, QChar('0')),
+                QString::number(40.0 + (i % 500) / 10.0, 'f', 1)};
+            if (header.size() == 5) fields << QString::number(90.0 + (i % 90) / 10.0, 'f', 1);  // the Leq
+            w->model().appendRow(fields);
+        }
+        main->ClientArea->addSubWindow(w)->show();
+        activate(w);
+        return w;
+    }
+
+    TfrmGraph* graphWindow() {
+        auto* w = new TfrmGraph(*main);
+        w->setWindowTitle("Night");
+        PESGraph& chart = *w->PESGraph1;
+        InitChart(chart, 1, 3, 46369.5, 46369.6, 30.0f, 130.0f, dir.filePath("data"));
+        for (int i = 0; i < 3; ++i) {
+            chart.setXDataII(0, i, 46369.5 + i * 0.05);
+            chart.setYData(0, i, 50.0f + 10.0f * float(i));
+        }
+        chart.setMainTitle("Night noise by the road");
+        RedrawChart(chart);
+        activate(w);
+        return w;
+    }
+
+    // Records each chart dialog with the pages the chart allowed at that moment, then answers it.
+    void answerChartDialogs(PESGraph& chart, int customizeAnswer) {
+        PESGraph::setDialogRunner([this, &chart, customizeAnswer](QDialog& d) {
+            const QString allowed = QString("%1%2%3%4")
+                                        .arg(chart.AllowFontPage())
+                                        .arg(chart.AllowPage1())
+                                        .arg(chart.AllowPage2())
+                                        .arg(chart.AllowSubsetsPage());
+            if (auto* customize = dynamic_cast<chart::PECustomizeDialog*>(&d)) {
+                chartDialogs.push_back(
+                    QString("customize %1 pages, allowed %2").arg(customize->tabs->count()).arg(allowed));
+                return customizeAnswer;
+            }
+            if (auto* print = dynamic_cast<QPrintDialog*>(&d)) {
+                chartDialogs.push_back(
+                    QString("print on %1, allowed %2")
+                        .arg(print->printer() == &main->Printer() ? "main printer" : "another")
+                        .arg(allowed));
+                toPdf(*print->printer());
+                return int(QDialog::Accepted);
+            }
+            chartDialogs.push_back("unexpected dialog");
+            return int(QDialog::Rejected);
+        });
+    }
+};
+
+// ---- What prints ----
+
+struct NothingCase {
+    const char* what;
+    std::function<void(TfrmMain&)> arrange;
+};
+
+class NothingToPrint : public Printing, public ::testing::WithParamInterface<NothingCase> {};
+
+TEST_P(NothingToPrint, NoDialogAndNoPrintout) {
+    GetParam().arrange(*main);
+    PESGraph::setDialogRunner([this](QDialog&) {
+        chartDialogs.push_back("chart dialog");
+        return int(QDialog::Rejected);
+    });
+    main->btnPrint->click();
+    main->Print1->trigger();
+    EXPECT_EQ(printDialogs, 0);
+    EXPECT_TRUE(chartDialogs.empty());
+    EXPECT_FALSE(QFile::exists(pdfFile()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Children, NothingToPrint,
+                         ::testing::Values(NothingCase{"control panel",
+                                                       [](TfrmMain& main) {
+                                                           main.ClientArea->setActiveSubWindow(
+                                                               main.frameOf(main.State.PanelWindow));
+                                                       }},
+                                           NothingCase{"service window",
+                                                       [](TfrmMain& main) { main.Setup1Click(); }},
+                                           NothingCase{"no child window",
+                                                       [](TfrmMain& main) {
+                                                           main.ClientArea->closeAllSubWindows();
+                                                           QCoreApplication::sendPostedEvents(
+                                                               nullptr, QEvent::DeferredDelete);
+                                                       }}),
+                         [](const ::testing::TestParamInfo<NothingCase>& info) {
+                             QString name = info.param.what;
+                             return name.remove(' ').toStdString();
+                         });
+
+TEST_F(Printing, CancelledPrintDialogPrintsNothing) {
+    printAnswer = false;
+    gridWindow(kTableHeader, 3);
+    main->Print1->trigger();
+    EXPECT_EQ(printDialogs, 1);
+    EXPECT_FALSE(QFile::exists(pdfFile()));
+}
+
+TEST_F(Printing, PrinterSetupChoicesServeTheNextPrintout) {
+    main->PrinterSetup1->trigger();
+    EXPECT_EQ(printerSetups, 1);
+    gridWindow(kTableHeader, 3);
+    main->btnPrint->click();
+    EXPECT_EQ(offered, QPageLayout::Landscape);
+    EXPECT_TRUE(QFile::exists(pdfFile()));
+}
+
+using PrinterDialogs = MainFixture;
+
+TEST_F(PrinterDialogs, BothWorkOnTheMainWindowsPrinter) {
+    auto main = shownMain();  // the real dialogs, answered as a user would
+    QPrinter* shown = nullptr;
+    answerNextModal<QPageSetupDialog>([&](QPageSetupDialog& d) {
+        shown = d.printer();
+        d.reject();
+    });
+    main->PrinterSetup1Click();
+    EXPECT_EQ(shown, &main->Printer());
+
+    auto* w = new TestGridWindow(kTableHeader);
+    main->ClientArea->addSubWindow(w)->show();
+    main->ClientArea->setActiveSubWindow(main->frameOf(w));
+    shown = nullptr;
+    bool pageRanges = true;
+    answerNextModal<QPrintDialog>([&](QPrintDialog& d) {
+        shown = d.printer();
+        pageRanges = d.testOption(QAbstractPrintDialog::PrintPageRange);
+        d.reject();
+    });
+    main->btnPrintClick();
+    EXPECT_EQ(shown, &main->Printer());
+    EXPECT_FALSE(pageRanges) << "the printout has no page ranges to honour";
+}
+
+// ---- The grid printout on paper ----
+
+struct PageCase {
+    int pageHeight, lineHeight, textHeight, rows;
+};
+
+TEST(GridPage, TakesEveryRowThatEndsWithinThePage) {
+    // Row n's top lies at (n + 1) * pitch and its text ends textHeight lower.
+    const PageCase cases[] = {
+        {1000, 24, 20, 40},  // 40 rows end at 980; a 41st would end at 1004
+        {980, 24, 20, 40},   // the last row ends exactly at the foot
+        {979, 24, 20, 39},
+        {1004, 24, 20, 41},  // as many rows as whole pitches fit, when the last one's text still does
+        {30, 24, 20, 1},     // too short for any row: one a page all the same, so the printout moves on
+    };
+    for (const PageCase& c : cases) {
+        EXPECT_EQ(gridRowsPerPage(c.pageHeight, c.lineHeight, c.textHeight), c.rows)
+            << "page " << c.pageHeight;
+    }
+}
+
+struct GridCase {
+    const char* what;
+    QStringList header;
+};
+
+class GridPrintout : public Printing, public ::testing::WithParamInterface<GridCase> {};
+
+TEST_P(GridPrintout, RowsInOrderHeaderFirstOverWholePages) {
+    SKIP_WITHOUT_PDFTOTEXT();
+    main->Printer().setPageSize(kShortPage);
+    TestGridWindow* w = gridWindow(GetParam().header, 300);
+    main->Print1->trigger();
+    ASSERT_EQ(printDialogs, 1);
+
+    const StringGridModel& grid = w->grid();
+    QStringList expected;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        const QString line = files::gridPrintLine(grid, row).simplified();
+        if (!line.isEmpty()) expected << line;
+    }
+    const GridPrintLayout layout = gridPrintLayout(main->Printer());
+    const auto text = pdfText(pdfFile(), {"-layout"});
+    ASSERT_TRUE(text && !text->isEmpty());
+    const std::vector<QStringList> pages = pagesOf(*text);
+    ASSERT_GE(pages.size(), 3u);
+    QStringList printed;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p + 1 < pages.size()) {
+            EXPECT_EQ(pages[p].size(), layout.rowsPerPage) << "page " << p + 1;
+        }
+        printed += pages[p];
+    }
+    EXPECT_EQ(printed.join('\n').toStdString(), expected.join('\n').toStdString());
+    if (GetParam().header.size() == 5) {
+        EXPECT_FALSE(text->contains("90.")) << "a Leq was printed";
+    }
+}
+
+TEST_P(GridPrintout, EveryRowLiesWhollyInsideThePrintableArea) {
+    SKIP_WITHOUT_PDFTOTEXT();
+    main->Printer().setPageSize(kShortPage);
+    gridWindow(GetParam().header, 300);
+    main->btnPrint->click();
+    const QRectF area = main->Printer().pageLayout().paintRect(QPageLayout::Point);
+    const GridPrintLayout layout = gridPrintLayout(main->Printer());
+    const double pitch = layout.lineHeight * 72.0 / main->Printer().resolution();
+
+    const auto html = pdfText(pdfFile(), {"-bbox"});
+    ASSERT_TRUE(html && !html->isEmpty());
+    static const QRegularExpression page("<page width=\"[\\d.]+\" height=\"[\\d.]+\">");
+    static const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">");
+    const QStringList pages = html->split(page);
+    ASSERT_GE(pages.size(), 4);  // what precedes the first page, then three pages or more
+    for (qsizetype p = 1; p < pages.size(); ++p) {
+        double firstTop = -1;
+        for (const auto& m : word.globalMatch(pages[p])) {
+            const double top = m.captured(2).toDouble(), bottom = m.captured(4).toDouble();
+            if (firstTop < 0) firstTop = top;
+            EXPECT_GE(top, area.top()) << "page " << p;
+            EXPECT_LE(bottom, area.bottom() + 0.5) << "a row cut at the foot of page " << p;
+            EXPECT_GE(m.captured(1).toDouble(), area.left());
+            EXPECT_LE(m.captured(3).toDouble(), area.right());
+        }
+        // The first row of every page lies one line pitch below the top of the printable area.
+        EXPECT_NEAR(firstTop, area.top() + pitch, pitch / 2) << "page " << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Grids, GridPrintout,
+                         ::testing::Values(GridCase{"Table", kTableHeader}, GridCase{"Leq", kLeqHeader}),
+                         [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.what; });
+
+// ---- The chart print ----
+
+class ChartPrint : public Printing, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ChartPrint, CustomizeWithPagesHiddenThenPrintDialogThenPagesBack) {
+    setConfirmSink([](const QString&, TButtons) { return TAnswer::No; });  // keep the template as it is
+    TfrmGraph* w = graphWindow();
+    PESGraph& chart = *w->PESGraph1;
+    answerChartDialogs(chart, GetParam());
+    main->Print1->trigger();
+    EXPECT_EQ(chartDialogs, (std::vector<QString>{"customize 0 pages, allowed 0000",
+                                                  "print on main printer, allowed 1111"}));
+    EXPECT_TRUE(chart.AllowFontPage() && chart.AllowPage1() && chart.AllowPage2() &&
+                chart.AllowSubsetsPage());
+    EXPECT_EQ(chart.printer(), nullptr);
+    EXPECT_EQ(printDialogs, 0);
+
+    // Graph Option shows every page again.
+    chartDialogs.clear();
+    w->Button1Click();
+    EXPECT_EQ(chartDialogs, std::vector<QString>{"customize 4 pages, allowed 1111"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChartPrint,
+                         ::testing::Values(int(QDialog::Accepted), int(QDialog::Rejected)),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == QDialog::Accepted ? "Accepted" : "Cancelled";
+                         });
+
+TEST_F(Printing, GraphWindowPrintsItsChart) {
+    SKIP_WITHOUT_PDFTOTEXT();
+    TfrmGraph* w = graphWindow();
+    answerChartDialogs(*w->PESGraph1, QDialog::Rejected);
+    main->btnPrint->click();
+    const auto text = pdfText(pdfFile(), {"-layout"});
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->contains("Night noise by the road")) << text->toStdString();
+    EXPECT_EQ(pagesOf(*text).size(), 1u);
+}
+
+}  // namespace
+}  // namespace qm764::app::testing

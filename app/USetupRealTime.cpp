@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPalette>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
@@ -83,6 +84,12 @@ TfrmSetupRealTime::TfrmSetupRealTime(QWidget* owner) : QDialog(owner, smallDialo
     edtPeriod->setObjectName("edtPeriod");
     edtPeriod->setAccessibleName(Label4->text());
     edtPeriod->setGeometry(2, 3, 75, 21);
+    // The panel is disabled so the period cannot be edited; the figures keep the look of a field
+    // that can be read.
+    QPalette look = Panel1->palette();
+    for (auto role : {QPalette::Text, QPalette::WindowText, QPalette::Base, QPalette::Window})
+        look.setColor(QPalette::Disabled, role, look.color(QPalette::Active, role));
+    Panel1->setPalette(look);
     Panel1->setEnabled(false);
 
     btnOpenSingleSet = button(this, "btnOpenSingleSet", "Start", {24, 120, 81, 27}, mrOk);

@@ -1,6 +1,7 @@
 // qm764-dialog-screenshots OUTDIR: shows each face of the small dialogs in turn (the range and
-// progress faces, the open and save choices, the date dialog) and saves a picture of each, with the
-// window manager's frame, as OUTDIR/<face>.png. Run under a window manager on an empty screen, e.g.
+// progress faces, the open and save choices, the date dialog, the real-time set-up) and saves a
+// picture of each, with the window manager's frame, as OUTDIR/<face>.png. Run under a window manager
+// on an empty screen, e.g.
 //   xvfb-run -a sh -c 'openbox & sleep 1; qm764-dialog-screenshots OUTDIR'.
 #include <QApplication>
 #include <QDateTime>
@@ -18,6 +19,7 @@
 #include "app/UDateTime.h"
 #include "app/UOpenSave.h"
 #include "app/UScope.h"
+#include "app/USetupRealTime.h"
 
 using namespace qm764::app;
 
@@ -87,6 +89,11 @@ int main(int argc, char** argv) {
              return configured<TfrmDateTime>([](TfrmDateTime& d) {
                  configureDateTime(d, QDateTime(QDate(2024, 3, 1), QTime(10, 0, 0)));
              });
+         }},
+        {"setup-realtime",
+         [] {
+             return configured<TfrmSetupRealTime>(
+                 [](TfrmSetupRealTime& d) { configureRealTimeSetup(d, "0.5", 0.2f); });
          }},
     };
 

@@ -129,7 +129,7 @@ void TfrmMain::buildMenus() {
     ControlPanel1 = item(View1, "ControlPanel1", "&Control Panel");
     RealTimeGraph1 = item(View1, "RealTimeGraph1", "Real Time &Graph");
     // Each mark says whether its window exists: the panel is made when the window is first shown,
-    // the Real-Time Graph only once something makes one.
+    // the Real-Time Graph right after it.
     for (QAction* a : {ControlPanel1, RealTimeGraph1}) a->setCheckable(true);
     ControlPanel1->setChecked(true);
 
@@ -150,6 +150,8 @@ void TfrmMain::buildMenus() {
     connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
     connect(Print1, &QAction::triggered, this, &TfrmMain::btnPrintClick);
     connect(PrinterSetup1, &QAction::triggered, this, &TfrmMain::PrinterSetup1Click);
+    connect(Run1, &QAction::triggered, this, &TfrmMain::btnRunClick);
+    connect(Stop1, &QAction::triggered, this, &TfrmMain::btnStopClick);
     connect(d1, &QAction::triggered, this, &TfrmMain::d1Click);
     connect(LoadData1, &QAction::triggered, this, &TfrmMain::LoadData1Click);
     connect(EraseMemory1, &QAction::triggered, this, &TfrmMain::EraseMemory1Click);
@@ -195,6 +197,8 @@ void TfrmMain::buildToolBar() {
     connect(SpeedButton8, &QToolButton::clicked, this, &TfrmMain::Contents1Click);
     connect(btnDataLogger, &QToolButton::clicked, this, &TfrmMain::LoadData1Click);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmMain::btnPrintClick);
+    connect(btnRun, &QToolButton::clicked, this, &TfrmMain::btnRunClick);
+    connect(btnStop, &QToolButton::clicked, this, &TfrmMain::btnStopClick);
 
     // Controls that stay hidden: a route to the service window, a spare panel and diagnostics.
     Button1 = new QPushButton("setup", Panel1);
@@ -244,6 +248,7 @@ void TfrmMain::buildTimers() {
     Timer1 = timer("Timer1", 60000);
     connect(MainTimer, &QTimer::timeout, this, &TfrmMain::MainTimerTimer);
     connect(MaxMinTimer, &QTimer::timeout, this, &TfrmMain::MaxMinTimerTimer);
+    connect(RealTime_Timer, &QTimer::timeout, this, &TfrmMain::RealTime_TimerTimer);
 }
 
 void TfrmMain::ClientWndProc() {
@@ -286,6 +291,16 @@ void TfrmMain::FormShow() {
     if (frmAbout_) {
         frmAbout_->Label4->clear();
         frmAbout_->close();
+    }
+
+    // The Real-Time Graph fills the room to the right of the panel.
+    CreateRealTimeGraph();
+    if (QMdiSubWindow* frame = frameOf(State.RealTimeGraph)) {
+        const QMdiSubWindow* panelFrame = frameOf(panel);
+        const int left = panelFrame ? panelFrame->width() : 0;
+        frame->setGeometry(left, 0, width() - left - 5,
+                           height() - Panel1->height() - StatusBar1->height() - 40);
+        ClientArea->setActiveSubWindow(frame);
     }
 
     Setup1->setVisible(false);
@@ -456,12 +471,14 @@ void TfrmMain::ControlPanel1Click() {
 }
 
 void TfrmMain::RealTimeGraph1Click() {
-    // An existing Real-Time Graph comes back to its normal state. Only the real-time recording makes
-    // one, so without it the command finds nothing to show, and the mark (which the menu has just
-    // flipped) goes back to saying whether the window exists.
-    if (QMdiSubWindow* frame = frameOf(State.RealTimeGraph);
-        frame && (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
-        frame->showNormal();
+    // An existing Real-Time Graph comes back to its normal state (one that is merely covered stays
+    // where it is in the stack); otherwise a new one is made, which receives no samples until Run.
+    // The mark, which the menu has just flipped, says that the window exists.
+    if (QMdiSubWindow* frame = frameOf(State.RealTimeGraph)) {
+        if (frame->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) frame->showNormal();
+    } else {
+        CreateRealTimeGraph();
+    }
     RealTimeGraph1->setChecked(!State.RealTimeGraph.isNull());
 }
 

@@ -24,6 +24,7 @@
 #include "app/UScope.h"
 #include "meter/LoggerTransfer.h"
 #include "meter/MeterState.h"
+#include "meter/RealTimeRules.h"
 #include "meter/StatusView.h"
 
 class QAction;
@@ -49,9 +50,8 @@ class MeterTransactions;
 namespace qm764::app {
 class MessagePump;
 }
-namespace qm764::chart {
+// The chart kit's widget lives in the global namespace, as the window classes do.
 class PESGraph;
-}
 namespace qm764::files {
 class StringGridModel;
 }
@@ -122,6 +122,8 @@ public:
     qm764::app::TLcdBitmaps LcdBitmaps;
     // The logger memory while a download or a collection file is processed; empty otherwise.
     std::vector<std::uint8_t> MemoryImage;
+    // The real-time recording's count, ticks, last valid level and extremes.
+    qm764::meter::RealTimeRecorder Recording;
     // The download's progress window while the blocks come in.
     qm764::app::ScopedWindow<TfrmScope> frmScope;
 
@@ -168,8 +170,8 @@ public:
     // Saving and text export (UMainSave.cpp)
     void Save1Click();
     void SaveCollection();
-    void SaveGraph(qm764::chart::PESGraph& chart);
-    void ExportChart(qm764::chart::PESGraph& chart, const QString& fileName, QChar separator);
+    void SaveGraph(PESGraph& chart);
+    void ExportChart(PESGraph& chart, const QString& fileName, QChar separator);
     void ExportGrid(const qm764::files::StringGridModel& grid);
 
     // Opening files and table to graph (UMainOpen.cpp)
@@ -188,6 +190,9 @@ public:
     void RealTime_TimerTimer();
     void TakeSample();
     QString FormatStartTime(double t) const;
+    // What Start in the set-up dialog sets going: a fresh chart of `count` points, the first sample
+    // and the sampling clock.
+    void StartRealTime(float rate, int count);
 
     // LEQ measurement (UMainLeq.cpp)
     void LEQ1Click();
@@ -245,6 +250,11 @@ private:
     void setStatusText(const QString& connection);
     qm764::meter::TransferProgress downloadProgress(qm764::app::MessagePump& pump);
     QDateTime nowDateTime() const;
+    // Blocks until just after a whole second of the clock (a bounded number of waits); returns the
+    // time read last.
+    double WaitForWholeSecond();
+    // A sample's point, extremes and count on the Real-Time Graph.
+    void ShowSample(const qm764::meter::RealTimeSample& sample, double t);
 
     TMainEnvironment env_;
     std::unique_ptr<qm764::meter::MeterTransactions> transactions_;

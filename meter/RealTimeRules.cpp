@@ -116,4 +116,27 @@ std::optional<QString> recordingPeriodText(const QString& countText, const QStri
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+std::optional<float> realTimeRateFromText(const QString& rateText, const QLocale& locale) {
+    bool ok = false;
+    const double rate = locale.toDouble(rateText.trimmed(), &ok);
+    // "nan" and "inf" would make a clock that samples every tick or never; they are no intervals.
+    if (!ok || !std::isfinite(rate) || !std::isfinite(static_cast<float>(rate))) return std::nullopt;
+    return static_cast<float>(rate);
+}
+
+QString realTimeRateError(const QString& rateText) {
+    return QStringLiteral("'%1' is not a valid floating point value").arg(rateText);
+}
+
+std::optional<int> realTimeCountFromText(const QString& countText) {
+    bool ok = false;
+    const int count = countText.trimmed().toInt(&ok, 10);
+    if (!ok) return std::nullopt;
+    return count;
+}
+
+QString realTimeCountRefusal(const QString& countText) {
+    return countText + QStringLiteral(" is not valid.\n");
+}
+
 }  // namespace qm764::meter

@@ -83,4 +83,15 @@ QString openingRecordingPeriodText(float rate);
 std::optional<QString> recordingPeriodText(const QString& countText, const QString& rateText,
                                            const QLocale& locale = QLocale());
 
+// The interval the set-up dialog was answered with, in the user's number format; empty when the
+// text is not a finite number. Any finite number goes, a negative or huge one included.
+std::optional<float> realTimeRateFromText(const QString& rateText, const QLocale& locale = QLocale());
+// What the user is told of a rate text that is not a number.
+QString realTimeRateError(const QString& rateText);
+// The number of samples asked for: the text without its blanks, as a decimal number; empty when
+// that is not a whole number (all blanks, blanks between digits).
+std::optional<int> realTimeCountFromText(const QString& countText);
+// The refusal of such a count, with the text as the box held it.
+QString realTimeCountRefusal(const QString& countText);
+
 }  // namespace qm764::meter

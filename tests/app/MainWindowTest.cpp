@@ -13,6 +13,7 @@
 
 #include "MainFixture.h"
 #include "ScopedEnv.h"
+#include "app/graph/UGraph.h"
 
 using namespace qm764::app::testing;
 
@@ -93,13 +94,12 @@ TEST_F(MainSettings, DiscardFloatErrorTogglesAndIsStoredOnClose) {
 }
 
 TEST_F(MainSettings, DiscardFloatErrorMasksWhenSwitchedOnAndOnlyClearsFlagsWhenSwitchedOff) {
+    // The stored option takes effect with the Real-Time Graph that the first showing opens.
+    EXPECT_TRUE(shownMain()->State.FloatPolicy.masked());
+    qm764::win::SettingsStore(settingsFile()).writeDouble("discard_float_error", 0.0);
     auto main = shownMain();
-    EXPECT_FALSE(main->State.FloatPolicy.masked());  // the stored option waits for a graph window
-    std::feraiseexcept(FE_OVERFLOW);
-    main->d1Click();  // off
-    EXPECT_FALSE(qm764::win::FloatErrorPolicy::errorRaised());
     EXPECT_FALSE(main->State.FloatPolicy.masked());
-
+    std::feraiseexcept(FE_OVERFLOW);
     main->d1Click();  // on
     EXPECT_TRUE(main->State.FloatPolicy.masked());
     EXPECT_TRUE(main->State.FloatPolicy.discard());
@@ -107,7 +107,7 @@ TEST_F(MainSettings, DiscardFloatErrorMasksWhenSwitchedOnAndOnlyClearsFlagsWhenS
     EXPECT_EQ(fegetexcept(), 0);
 #endif
     std::feraiseexcept(FE_DIVBYZERO);
-    main->d1Click();  // off again: the masks stay
+    main->d1Click();  // off: the flags go, the masks stay
     EXPECT_FALSE(qm764::win::FloatErrorPolicy::errorRaised());
     EXPECT_FALSE(main->State.FloatPolicy.discard());
     EXPECT_TRUE(main->State.FloatPolicy.masked());
@@ -206,7 +206,7 @@ TEST_F(MainLayout, MenusCarryTheirCaptionsAndStartingStates) {
         {main->DataLogger1->menuAction(), "&Data Logger", true, false},
         {main->LoadData1, "Load Data", true, false},
         {main->ControlPanel1, "&Control Panel", true, true},
-        {main->RealTimeGraph1, "Real Time &Graph", true, false},  // no Real-Time Graph yet
+        {main->RealTimeGraph1, "Real Time &Graph", true, true},  // opened at the first showing
         {main->Tile1, "&Tile", true, false},
         {main->About1, "&About", true, false},
         {main->LEQ1, "LEQ", true, false},
@@ -280,13 +280,25 @@ TEST_F(MainLayout, ViewControlPanelReopensAClosedPanelAndLeavesACoveredOneWhereI
     EXPECT_FALSE(main->frameOf(panel)->isMinimized());
 }
 
-TEST_F(MainLayout, RealTimeGraphMarkSaysWhetherTheWindowExists) {
+TEST_F(MainLayout, ViewRealTimeGraphRestoresTheOneThereIsOrMakesOne) {
     auto main = shownMain();
+    TfrmGraph* first = main->State.RealTimeGraph;
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(main->RealTimeGraph1->isChecked());
+    QMdiSubWindow* frame = main->frameOf(first);
+    frame->showMinimized();
+    main->RealTimeGraph1->trigger();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_EQ(main->State.RealTimeGraph, first);
+    EXPECT_TRUE(main->RealTimeGraph1->isChecked());
+
+    frame->close();
     EXPECT_FALSE(main->RealTimeGraph1->isChecked());
-    main->RealTimeGraph1->trigger();  // nothing makes the window yet
-    EXPECT_FALSE(main->RealTimeGraph1->isChecked());
-    main->RealTimeGraph1Click();
-    EXPECT_FALSE(main->RealTimeGraph1->isChecked());
+    main->RealTimeGraph1->trigger();
+    ASSERT_TRUE(main->State.RealTimeGraph);
+    EXPECT_NE(main->State.RealTimeGraph, first);
+    EXPECT_EQ(main->State.RealTimeGraph->windowTitle(), "Real-Time Graph");
+    EXPECT_TRUE(main->RealTimeGraph1->isChecked());
 }
 
 TEST_F(MainLayout, WindowMenuListsTheChildWindows) {

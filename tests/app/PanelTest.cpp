@@ -11,6 +11,7 @@
 #include "MainFixture.h"
 #include "app/ClickLabel.h"
 #include "app/PanelFrame.h"
+#include "app/graph/UGraph.h"
 
 using namespace qm764::app::testing;
 using namespace qm764::meter;
@@ -129,12 +130,13 @@ TEST_F(PanelWindow, TileLeavesThePanelItsSizeAndSharesTheRestAmongTheOthers) {
     auto main = shownMain();
     QMdiSubWindow* panel = main->frameOf(main->State.PanelWindow);
     panel->move(200, 50);
-    std::vector<QMdiSubWindow*> others;
+    // The Real-Time Graph the program opens at start, and three more.
+    std::vector<QMdiSubWindow*> others{main->frameOf(main->State.RealTimeGraph)};
     for (int i = 0; i < 3; ++i) {
         others.push_back(main->ClientArea->addSubWindow(new QWidget));
         others.back()->show();
     }
-    others[2]->showMaximized();
+    others[3]->showMaximized();
     const QRect area = main->ClientArea->viewport()->rect();
 
     main->Tile1Click();

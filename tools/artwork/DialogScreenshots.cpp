@@ -1,7 +1,7 @@
 // qm764-dialog-screenshots OUTDIR: shows each face of the small dialogs in turn (the range and
-// progress faces, the open and save choices, the date dialog, the annotation text and the Erase
-// Annotation list) and saves a picture of each, with the
-// window manager's frame, as OUTDIR/<face>.png. Run under a window manager on an empty screen, e.g.
+// progress faces, the open and save choices, the date dialog, the annotation text, the Erase
+// Annotation list and the real-time set-up) and saves a picture of each, with the window manager's
+// frame, as OUTDIR/<face>.png. Run under a window manager on an empty screen, e.g.
 //   xvfb-run -a sh -c 'openbox & sleep 1; qm764-dialog-screenshots OUTDIR'.
 #include <QApplication>
 #include <QDateTime>
@@ -22,6 +22,7 @@
 #include "app/UScope.h"
 #include "app/graph/UAnnoEdit.h"
 #include "app/graph/UDelAnno.h"
+#include "app/USetupRealTime.h"
 
 using namespace qm764::app;
 
@@ -101,6 +102,11 @@ int main(int argc, char** argv) {
                             {6, "2", "13/12/2026 14:07:06", "Door slammed"},
                             {7, "3", "13/12/2026 14:10:05", "Lorry passing"}});
              });
+         }},
+        {"setup-realtime",
+         [] {
+             return configured<TfrmSetupRealTime>(
+                 [](TfrmSetupRealTime& d) { configureRealTimeSetup(d, "0.5", 0.2f); });
          }},
     };
 

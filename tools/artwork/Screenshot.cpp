@@ -1,14 +1,17 @@
 // qm764-screenshot OUTPUT.png [--simulate | --link X] [--wait MS] [--about ABOUT.png] [--minimise-panel]
-// [--screen] [--datalogger]: starts the main window like the program does, lets it run for a while (3 s
-// by default) and saves a picture of it for the README; --about also saves one of the About box.
+// [--screen] [--datalogger | --realtime]: starts the main window like the program does, lets it run for a
+// while (3 s by default) and saves a picture of it for the README; --about also saves one of the About box.
 // --minimise-panel minimises the control panel first; --screen takes the picture from the screen,
 // window manager's frame included, instead of letting the window draw itself. --datalogger then runs
 // Data Logger > Load Data and pictures the DataLogger window instead, with the meter's sets listed and
-// the first one drawn.
+// the first one drawn. --realtime instead runs Real Time > Run once the meter answers (2000 samples at the
+// interval the settings hold, 0.5 s at first) and pictures the Real-Time Graph after the wait (40 s by
+// default), while it records.
 #include <QApplication>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QStringList>
 #include <QTableWidget>
@@ -18,6 +21,7 @@
 
 #include "app/NoLink.h"
 #include "app/UMain.h"
+#include "app/USetupRealTime.h"
 #include "app/graph/UGraph.h"
 #include "platform/vdlnk/Vdlnk.h"
 
@@ -32,7 +36,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qm764-screenshot OUTPUT.png [--simulate | --link X] [--wait MS]\n");
         return 2;
     }
-    const int wait = args.contains("--wait") ? args.value(args.indexOf("--wait") + 1).toInt() : 3000;
+    const bool realTime = args.contains("--realtime");
+    const int wait =
+        args.contains("--wait") ? args.value(args.indexOf("--wait") + 1).toInt() : (realTime ? 40000 : 3000);
     auto link = vdlnk::createLink(vdlnk::chooseConnection(argc, argv));
     if (!link) link = std::make_unique<app::UnavailableLink>();
     vdlnk::installLink(std::move(link));
@@ -40,6 +46,7 @@ int main(int argc, char** argv) {
     TMainEnvironment environment;
     environment.settingsFile = QDir::temp().filePath("qm764-screenshot.conf");  // leave the user's alone
     QTemporaryDir documents;
+    if (realTime) QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     if (args.contains("--datalogger")) {
         // The download keeps its image under the documents folder: not the user's. Dates as in the
         // graph window's picture.
@@ -47,7 +54,8 @@ int main(int argc, char** argv) {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
     TfrmMain window(environment);
-    window.resize(900, 600);
+    // The Real-Time Graph takes its place from the window's size when the window is first shown.
+    window.resize(realTime ? QSize(1100, 720) : QSize(900, 600));
     window.show();
     if (args.contains("--minimise-panel") && window.State.PanelWindow)
         window.State.PanelWindow->SpeedButton1Click();
@@ -64,6 +72,40 @@ int main(int argc, char** argv) {
             // Drawn and painted before the picture is taken.
             QTimer::singleShot(500, &app, [&, logger] {
                 QWidget* frame = logger->frameWindow();
+                const QPoint at = frame->mapToGlobal(QPoint());
+                const QPixmap shot =
+                    args.contains("--screen")
+                        ? frame->screen()->grabWindow(0, at.x(), at.y(), frame->width(), frame->height())
+                        : frame->grab();
+                const bool saved = shot.save(args.at(1));
+                if (!saved) std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
+                QCoreApplication::exit(saved ? 0 : 1);
+            });
+        });
+        return QApplication::exec();
+    }
+    if (realTime) {
+        // The meter answers within a second or two of the start.
+        QTimer::singleShot(2000, &app, [&] {
+            if (!window.Meter.Connected || !window.State.RealTimeGraph) {
+                std::fprintf(stderr, "no meter to record from\n");
+                QCoreApplication::exit(1);
+                return;
+            }
+            // Start in the set-up dialog, as it opens: 2000 samples.
+            QTimer::singleShot(0, &app, [] {
+                if (auto* setup = qobject_cast<TfrmSetupRealTime*>(QApplication::activeModalWidget()))
+                    setup->btnOpenSingleSet->click();
+            });
+            window.btnRunClick();
+            QTimer::singleShot(wait, &app, [&] {
+                TfrmGraph* graph = window.State.RealTimeGraph;
+                if (!graph || !window.State.RealTimeRunning) {
+                    std::fprintf(stderr, "the recording did not run\n");
+                    QCoreApplication::exit(1);
+                    return;
+                }
+                QWidget* frame = graph->frameWindow();
                 const QPoint at = frame->mapToGlobal(QPoint());
                 const QPixmap shot =
                     args.contains("--screen")

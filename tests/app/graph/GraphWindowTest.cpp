@@ -62,6 +62,8 @@ protected:
             return a;
         });
         main = shownMain();
+        // The windows here are the tests' own: the Real-Time Graph opened at start goes first.
+        if (QMdiSubWindow* frame = main->frameOf(main->State.RealTimeGraph)) frame->close();
         // File > Save whose dialog the user cancels: nothing is saved.
         QObject::connect(main->Save1, &QAction::triggered, [this] { ++saves; });
     }
@@ -331,7 +333,11 @@ TEST_F(GraphWindow, ToolBarCarriesItsHintsAndCaptions) {
 }
 
 TEST_F(GraphWindow, ShowingAWindowMasksFloatingPointErrorsOnlyWithTheOption) {
-    main->State.DiscardFloatError = false;
+    // A program started with the option off: its Real-Time Graph masked nothing.
+    main.reset();
+    qm764::win::SettingsStore(settingsFile()).writeDouble("discard_float_error", 0.0);
+    main = shownMain();
+    EXPECT_FALSE(main->State.FloatPolicy.masked());
     window("Graph");
     EXPECT_FALSE(main->State.FloatPolicy.masked());
     main->State.DiscardFloatError = true;

@@ -34,6 +34,7 @@ class QMenu;
 class QPushButton;
 class QStatusBar;
 class QTableWidget;
+class PESGraph;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -47,9 +48,6 @@ class MeterTransactions;
 }
 namespace qm764::app {
 class MessagePump;
-}
-namespace qm764::chart {
-class PESGraph;
 }
 namespace qm764::files {
 class StringGridModel;
@@ -66,6 +64,7 @@ struct TMainEnvironment {
     std::function<void(const QUrl&)> openUrl;  // opens a page with the desktop's default program
     std::function<void()> quit;                // ends the event loop at once
     std::function<double()> now;               // the current time as a chart time
+    std::function<qint64()> pumpClock;         // milliseconds, for the loops that let messages through
     qm764::vdlnk::Link* link = nullptr;        // the meter link (default: the program-wide one)
     TFileDialog saveFileName;                  // SaveDialog1
     TFileDialog openFileName;                  // OpenDialog1
@@ -162,8 +161,8 @@ public:
     // Saving and text export (UMainSave.cpp)
     void Save1Click();
     void SaveCollection();
-    void SaveGraph(qm764::chart::PESGraph& chart);
-    void ExportChart(qm764::chart::PESGraph& chart, const QString& fileName, QChar separator);
+    void SaveGraph(PESGraph& chart);
+    void ExportChart(PESGraph& chart, const QString& fileName, QChar separator);
     void ExportGrid(const qm764::files::StringGridModel& grid);
 
     // Opening files and table to graph (UMainOpen.cpp)

@@ -25,6 +25,8 @@ public:
     // stop for that, as a full disk shows itself in the file anyway.
     bool writeLine(const QString& line);
     void close() { file_.close(); }
+    // Why the last open or write failed, in the system's words.
+    QString errorString() const { return file_.errorString(); }
 
 private:
     QFile file_;

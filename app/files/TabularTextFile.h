@@ -4,6 +4,7 @@
 // gives the rows one at a time, so the caller can show progress and stop between lines.
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QFile>
 #include <QIODevice>
@@ -31,6 +32,7 @@ public:
 private:
     QFile file_;
     QStringEncoder encoder_{QStringConverter::System};
+    QByteArray bytes_;  // one line's bytes, its storage kept from line to line
 };
 
 // Writes the lines into a file created anew; false when it cannot be opened or a write failed.

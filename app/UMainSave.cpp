@@ -13,8 +13,6 @@
 #include <QSaveFile>
 #include <QToolButton>
 
-#include <optional>
-
 #include "app/BusyLoop.h"
 #include "app/GridWindow.h"
 #include "app/Messages.h"
@@ -57,7 +55,7 @@ QString fileError(const char* verb, const QString& fileName, const QString& reas
         .arg(QLatin1String(verb), QDir::toNativeSeparators(fileName), reason);
 }
 
-// Writes the lines lineAt gives for 0, 1, ... count - 1 (none: the export ends there) under the saving
+// Writes the lines lineAt makes for 0, 1, ... count - 1 (false: the export ends there) under the saving
 // progress window. Messages are let through between lines, so Cancel and the main window's timers
 // stay live; each line has reached the operating system before the next is made, so whatever ends
 // the loop, the file holds every line written. A file that cannot be created or written is reported:
@@ -77,10 +75,10 @@ void exportLines(TfrmMain& main, const QString& fileName, int count, LineAt line
         {main.SpeedButton2, main.SpeedButton1, main.btnDataLogger, main.btnOutputToGraph});
     app::MessagePump pump(main.environment().pumpClock);
     bool failed = false;
+    QString line;
     for (int k = 0; k < count; ++k) {
-        const std::optional<QString> line = lineAt(k);
-        if (!line) break;
-        if (!file.writeLine(*line)) {
+        if (!lineAt(k, line)) break;
+        if (!file.writeLine(line)) {
             failed = true;
             break;
         }
@@ -183,13 +181,14 @@ void TfrmMain::ExportChart(PESGraph& chart, const QString& fileName, QChar separ
         return;
     }
     const files::Span span = *chosen.span;
-    const QLocale locale;
-    exportLines(*this, fileName, span.lineCount(), [&](int k) -> std::optional<QString> {
-        if (!source) return std::nullopt;  // its window closed meanwhile
+    files::ChartLineFormatter formatter(QLocale(), separator);
+    exportLines(*this, fileName, span.lineCount(), [&](int k, QString& line) {
+        if (!source) return false;  // its window closed meanwhile
         const int point = span.first - 1 + k;
         const double x = source->XDataII(0, point);
-        if (x == 0.0) return std::nullopt;  // a point never filled: nothing follows it
-        return files::ChartTextLine(x, source->YData(0, point), separator, locale);
+        if (x == 0.0) return false;  // a point never filled: nothing follows it
+        formatter.format(x, source->YData(0, point), line);
+        return true;
     });
 }
 
@@ -211,11 +210,12 @@ void TfrmMain::ExportGrid(const files::StringGridModel& grid) {
     const files::Span span = *chosen.span;
     const QChar separator = fileName.right(3).toLower() == u"csv" ? files::kComma : files::kTab;
     QStringList cells;
-    exportLines(*this, fileName, span.lineCount(), [&](int k) -> std::optional<QString> {
-        if (!source) return std::nullopt;  // its window closed meanwhile
+    exportLines(*this, fileName, span.lineCount(), [&](int k, QString& line) {
+        if (!source) return false;  // its window closed meanwhile
         const int row = span.first + k;
         cells.clear();
         for (int column = 1; column <= lastColumn; ++column) cells.append(source->Cells(column, row));
-        return files::GridTextLine(cells, separator);
+        line = files::GridTextLine(cells, separator);
+        return true;
     });
 }

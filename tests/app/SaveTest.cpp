@@ -478,9 +478,9 @@ TEST_F(Save, CsvTypedUnderADecimalComma) {
     EXPECT_EQ(fileBytes(path("rows.csv")), crlfLines({date + ",14:03:00,40,5,,,,"}));
 }
 
-// A file that cannot be made is said so: the user, or the close question that asked for the save,
-// would otherwise take the data as saved.
-TEST_F(Save, AFileThatCannotBeMadeIsReported) {
+// A file that cannot be made or written is said so: the user, or the close question that asked for
+// the save, would otherwise take the data as saved.
+TEST_F(Save, AFileThatCannotBeWrittenIsReported) {
     const QString missing = path("no such folder/");
     const QString tempFolder = main->DataSetsTempFolder();
     const std::vector<std::uint8_t> image(300, 0x00);
@@ -490,13 +490,16 @@ TEST_F(Save, AFileThatCannotBeMadeIsReported) {
         const char* window;
         QString fileName;
     } cases[] = {
-        {"chart as text", "graph", "points.txt"},
-        {"chart file", "graph", "chart.ghf"},
-        {"table", "table", "rows.txt"},
-        {"collection", "logger", "sets.rec"},
+        {"chart as text", "graph", missing + "points.txt"},
+        {"chart file", "graph", missing + "chart.ghf"},
+        {"table", "table", missing + "rows.txt"},
+        {"collection", "logger", missing + "sets.rec"},
+        // Made, but every write fails: the disk is full.
+        {"table on a full disk", "table", "/dev/full"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (!QFile::exists(c.fileName) && c.fileName.startsWith("/dev/")) continue;
         messages.clear();
         QWidget* child = nullptr;
         if (QString(c.window) == "graph") child = graph("Leq", 3);
@@ -507,7 +510,7 @@ TEST_F(Save, AFileThatCannotBeMadeIsReported) {
         } else if (!c.fileName.endsWith(".ghf")) {
             answerRange({});
         }
-        save(missing + c.fileName);
+        save(c.fileName);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].contains(c.fileName)) << messages[0].toStdString();
         EXPECT_FALSE(progressWindowLeft());

@@ -147,6 +147,7 @@ void TfrmMain::buildMenus() {
     LEQ1 = bar->addAction("LEQ");
     LEQ1->setObjectName("LEQ1");
 
+    connect(Save1, &QAction::triggered, this, &TfrmMain::Save1Click);
     connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
     connect(Print1, &QAction::triggered, this, &TfrmMain::btnPrintClick);
     connect(PrinterSetup1, &QAction::triggered, this, &TfrmMain::PrinterSetup1Click);
@@ -199,6 +200,7 @@ void TfrmMain::buildToolBar() {
     connect(btnPrint, &QToolButton::clicked, this, &TfrmMain::btnPrintClick);
     connect(btnRun, &QToolButton::clicked, this, &TfrmMain::btnRunClick);
     connect(btnStop, &QToolButton::clicked, this, &TfrmMain::btnStopClick);
+    connect(SpeedButton2, &QToolButton::clicked, this, &TfrmMain::Save1Click);
 
     // Controls that stay hidden: a route to the service window, a spare panel and diagnostics.
     Button1 = new QPushButton("setup", Panel1);

@@ -36,6 +36,8 @@ class QPrinter;
 class QPushButton;
 class QStatusBar;
 class QTableWidget;
+// The chart kit's widget lives in the global namespace, as the window classes do.
+class PESGraph;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -50,8 +52,6 @@ class MeterTransactions;
 namespace qm764::app {
 class MessagePump;
 }
-// The chart kit's widget lives in the global namespace, as the window classes do.
-class PESGraph;
 namespace qm764::files {
 class StringGridModel;
 }
@@ -70,6 +70,7 @@ struct TMainEnvironment {
     std::function<void(const QUrl&)> openUrl;  // opens a page with the desktop's default program
     std::function<void()> quit;                // ends the event loop at once
     std::function<double()> now;               // the current time as a chart time
+    std::function<qint64()> pumpClock;         // milliseconds, for the loops that let messages through
     qm764::vdlnk::Link* link = nullptr;        // the meter link (default: the program-wide one)
     TFileDialog saveFileName;                  // SaveDialog1
     TFileDialog openFileName;                  // OpenDialog1

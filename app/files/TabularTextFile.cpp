@@ -13,9 +13,12 @@ bool TabularTextFile::open(const QString& fileName) {
 
 bool TabularTextFile::writeLine(const QString& line) {
     if (!file_.isOpen()) return false;
-    QByteArray bytes = encoder_.encode(line);
-    bytes += "\r\n";
-    return file_.write(bytes) == bytes.size();
+    bytes_.resize(encoder_.requiredSpace(line.size()) + 2);
+    char* end = encoder_.appendToBuffer(bytes_.data(), line);
+    *end++ = '\r';
+    *end++ = '\n';
+    const qint64 size = end - bytes_.constData();
+    return file_.write(bytes_.constData(), size) == size;
 }
 
 bool writeTabularTextFile(const QString& fileName, const QStringList& lines) {

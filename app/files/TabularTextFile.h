@@ -4,6 +4,7 @@
 // gives the rows one at a time, so the caller can show progress and stop between lines.
 #pragma once
 
+#include <QByteArray>
 #include <QChar>
 #include <QFile>
 #include <QIODevice>
@@ -25,10 +26,13 @@ public:
     // stop for that, as a full disk shows itself in the file anyway.
     bool writeLine(const QString& line);
     void close() { file_.close(); }
+    // Why the last open or write failed, in the system's words.
+    QString errorString() const { return file_.errorString(); }
 
 private:
     QFile file_;
     QStringEncoder encoder_{QStringConverter::System};
+    QByteArray bytes_;  // one line's bytes, its storage kept from line to line
 };
 
 // Writes the lines into a file created anew; false when it cannot be opened or a write failed.

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace qm764::files {
 
@@ -18,6 +19,43 @@ inline constexpr QChar kComma = u',';
 // time format and y with one decimal, separated by the separator, none after the last cell.
 // x is a chart time (days since 30 December 1899); a value that is no date gives empty date and time.
 QString ChartTextLine(double x, float y, QChar separator, const QLocale& locale);
+
+// ChartTextLine for a run of points, cheap enough for a million lines: the locale's formats are read
+// once, the date text is kept while the day stays the same, level texts are kept by value (a meter's
+// levels come in tenths of a dB, so few values recur), and the usual time formats are written without
+// the locale's general formatter. The texts are exactly ChartTextLine's.
+class ChartLineFormatter {
+public:
+    ChartLineFormatter(const QLocale& locale, QChar separator);
+    // The line of one point, written over out (whose storage is reused from line to line).
+    void format(double x, float y, QString& out);
+
+private:
+    struct TimeToken {
+        enum Kind { Literal, Hour24, Hour12, Minute, Second, AmPm } kind;
+        int width = 0;  // 1 or 2 digits; for AmPm 1 upper case, -1 lower case
+        QString text;   // of a literal
+    };
+    bool parseTimeFormat(const QString& format);
+    void appendTime(QString& out, const QTime& time) const;
+    const QString& levelText(float y);
+
+    QLocale locale_;
+    QChar separator_;
+    QString dateFormat_;
+    QString timeFormat_;
+    std::vector<TimeToken> timeTokens_;
+    bool directTime_ = false;  // the time format is one timeTokens_ writes alike
+    qint64 day_ = 0;
+    bool dayKnown_ = false;
+    QString dateText_;
+    struct LevelSlot {
+        quint32 bits = 0;
+        bool used = false;
+        QString text;
+    };
+    std::vector<LevelSlot> levels_;
+};
 
 // One row of a grid: the cells of columns 1 to n - 1 (the row number in column 0 is left out), each
 // followed by the separator, the last one too.

@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QTime>
 
+#include <cmath>
+#include <vector>
+
 namespace qm764::files {
 namespace {
 
@@ -23,6 +26,42 @@ TEST(ChartTextLine, DateTimeAndOneDecimalLevelInTheUsersFormats) {
     EXPECT_TRUE(german.startsWith(u"05.03.")) << german.toStdString();
     EXPECT_EQ(ChartTextLine(x, 40.0f, kComma, QLocale(QLocale::English, QLocale::UnitedKingdom)),
               "05/03/2009,14:03:22,40.0");
+}
+
+// The formatter of long exports keeps texts and writes common time formats itself: whatever the
+// locale, in whatever order the points come, its lines are ChartTextLine's.
+TEST(ChartLineFormatter, WritesWhatChartTextLineWrites) {
+    const std::vector<double> xs{chartTime(2009, 3, 5, 0, 0, 0),
+                                 chartTime(2009, 3, 5, 0, 59, 59),
+                                 chartTime(2009, 3, 5, 11, 59, 59),
+                                 chartTime(2009, 3, 5, 12, 0, 0),
+                                 chartTime(2009, 3, 5, 13, 5, 9),
+                                 chartTime(2009, 3, 6, 23, 59, 59),
+                                 chartTime(2009, 3, 5, 9, 8, 7),
+                                 chartTime(2026, 12, 13, 14, 3, 0),
+                                 chartTime(2026, 12, 13, 14, 3, 0) + 0.4 / 86400,
+                                 chartTime(2026, 12, 14, 0, 0, 0) - 0.0001 / 86400,
+                                 -1.25,
+                                 0.0,
+                                 std::nan(""),
+                                 1e20};
+    const std::vector<float> ys{65.34f,       40.5f,     -0.04f,        0.05f,  99.95f,
+                                1.2345678e7f, 123456.7f, std::nanf(""), -3.25f, 65.34f};
+    for (const char* name : {"C", "en_US", "en_GB", "de_DE", "fr_FR", "ja_JP", "ko_KR", "zh_CN", "ar_EG",
+                             "fa_IR", "hi_IN", "pt_BR", "ru_RU", "sq_AL"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        for (const QChar separator : {kTab, kComma}) {
+            ChartLineFormatter formatter(locale, separator);
+            QString line;
+            for (std::size_t i = 0; i < xs.size() * ys.size(); ++i) {
+                const double x = xs[i % xs.size()];
+                const float y = ys[i % ys.size()];
+                formatter.format(x, y, line);
+                ASSERT_EQ(line.toStdString(), ChartTextLine(x, y, separator, locale).toStdString())
+                    << name << " point " << i;
+            }
+        }
+    }
 }
 
 TEST(GridTextLine, EveryCellFollowedByTheSeparator) {

@@ -21,9 +21,11 @@
 #include <QToolButton>
 #include <deque>
 
+#include "AnswerModal.h"
 #include "MainFixture.h"
 #include "ScopedEnv.h"
 #include "app/Artwork.h"
+#include "app/UOpenSave.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/GraphTextForms.h"
 #include "app/graph/SeriesStatistics.h"
@@ -201,6 +203,9 @@ TEST_F(GraphWindow, CloseQuestions) {
         answers.assign(c.answers.begin(), c.answers.end());
         questions.clear();
         saves = 0;
+        // The data logger's File > Save first asks what to save; Cancel there saves nothing.
+        if (c.caption == DataLoggerCaption && c.saves == 1)
+            answerNextModal<TfrmOpenSave>([](TfrmOpenSave& choice) { choice.Button1->click(); });
 
         EXPECT_EQ(closeFrame(w), c.closes);
         EXPECT_EQ(questions, c.questions);

@@ -1,0 +1,125 @@
+// What saving a long chart as text costs the user: a million points through the main window's
+// export, with its range window answered "All", the progress window, messages let through and every
+// line handed to the operating system as it is written; beside it the write-through alone and the
+// line texts alone, which tell where the time goes. Run with QT_QPA_PLATFORM=offscreen.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "app/UMain.h"
+#include "app/UScope.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "app/files/TabularTextFile.h"
+#include "app/files/TextLines.h"
+#include "app/graph/UGraph.h"
+#include "platform/chart/PESGraph.h"
+
+using namespace qm764;
+
+namespace {
+
+constexpr double Second = 1.0 / 86400.0;
+
+// OK on the range window as soon as it is up: all points.
+void answerAll() {
+    QTimer::singleShot(0, [] {
+        if (auto* scope = qobject_cast<TfrmScope*>(QApplication::activeModalWidget()))
+            scope->BitBtn1->click();
+    });
+}
+
+void BM_ExportChart1M(benchmark::State& state) {
+    QTemporaryDir dir;
+    TMainEnvironment env;
+    env.settingsFile = dir.filePath("QM764.conf");
+    env.documentsFolder = [&dir] { return dir.path(); };
+    env.programFolder = dir.path();
+    env.programDataFolder = dir.path();
+    env.delay = [](unsigned) {};
+    TfrmMain main(env);
+    main.resize(1200, 800);
+    main.show();
+
+    // A day and a half of one point a second: the date changes twice on the way.
+    constexpr int n = 1'000'000;
+    auto* window = new TfrmGraph(main);
+    window->setWindowTitle("Leq");
+    PESGraph& chart = *window->PESGraph1;
+    const double start = 46369.5;
+    app::InitChart(chart, 1, n, start, start + n * Second, 30.0f, 130.0f, dir.path());
+    std::vector<double> x(n);
+    std::vector<float> y(n);
+    for (int k = 0; k < n; ++k) {
+        x[std::size_t(k)] = start + k * Second;
+        // The meter's levels come in tenths of a dB.
+        y[std::size_t(k)] = float(std::round((55.0 + 20.0 * std::sin(k * 0.003)) * 10.0) / 10.0);
+    }
+    chart.setXDataBulk(x.data(), n);
+    chart.setYDataBulk(y.data(), n);
+
+    const QString fileName = dir.filePath("points.txt");
+    for (auto _ : state) {
+        answerAll();
+        main.ExportChart(chart, fileName, files::kTab);
+    }
+    const qint64 bytes = QFile(fileName).size();
+    if (bytes == 0) state.SkipWithError("nothing written");
+    state.SetItemsProcessed(state.iterations() * n);
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+BENCHMARK(BM_ExportChart1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The floor under the export: a million lines of its length, each handed to the operating system
+// on its own, with no formatting and no window.
+void BM_WriteThrough1M(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath("lines.txt");
+    const QString line = QStringLiteral("13/12/2026\t12:00:00\t61.3");
+    for (auto _ : state) {
+        files::TabularTextFile file;
+        if (!file.open(fileName)) {
+            state.SkipWithError("cannot open");
+            break;
+        }
+        for (int k = 0; k < 1'000'000; ++k) file.writeLine(line);
+    }
+    state.SetItemsProcessed(state.iterations() * 1'000'000);
+}
+BENCHMARK(BM_WriteThrough1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The line texts alone, the way the export makes them and one at a time.
+void BM_ChartLineFormatter(benchmark::State& state) {
+    files::ChartLineFormatter formatter(QLocale(), files::kTab);
+    QString line;
+    double x = 46369.5;
+    int k = 0;
+    for (auto _ : state) {
+        formatter.format(x, float(400 + k % 500) / 10.0f, line);
+        benchmark::DoNotOptimize(line.constData());
+        x += Second;
+        ++k;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ChartLineFormatter);
+
+// The line text alone, for the share of formatting in the export.
+void BM_ChartTextLine(benchmark::State& state) {
+    const QLocale locale;
+    double x = 46369.5;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(files::ChartTextLine(x, 61.3f, files::kTab, locale));
+        x += Second;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ChartTextLine);
+
+}  // namespace

@@ -240,6 +240,8 @@ TEST_F(Save, EachWindowAsksWithItsOwnFilter) {
 
 TEST_F(Save, NothingToSaveDoesNothing) {
     // The control panel is the only child; then there is none.
+    for (QMdiSubWindow* frame : main->ClientArea->subWindowList())
+        if (frame != main->frameOf(main->State.PanelWindow)) delete frame;
     for (const bool panel : {true, false}) {
         SCOPED_TRACE(panel);
         if (!panel) qDeleteAll(main->ClientArea->subWindowList());

@@ -157,6 +157,7 @@ void TfrmMain::buildMenus() {
     connect(Cascade1, &QAction::triggered, this, &TfrmMain::Cascade1Click);
     connect(Contents1, &QAction::triggered, this, &TfrmMain::Contents1Click);
     connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
+    connect(LEQ1, &QAction::triggered, this, &TfrmMain::LEQ1Click);
 }
 
 void TfrmMain::buildToolBar() {
@@ -240,6 +241,7 @@ void TfrmMain::buildTimers() {
     Timer1 = timer("Timer1", 60000);
     connect(MainTimer, &QTimer::timeout, this, &TfrmMain::MainTimerTimer);
     connect(MaxMinTimer, &QTimer::timeout, this, &TfrmMain::MaxMinTimerTimer);
+    connect(LEQTimer, &QTimer::timeout, this, &TfrmMain::LEQTimerTimer);
 }
 
 void TfrmMain::ClientWndProc() {
@@ -477,6 +479,9 @@ void TfrmMain::Setup1Click() {
     };
     host.showMessage = [this](const QString& text) { app::ShowMessage(this, text); };
     host.closed = [this] { State.frmSetup = nullptr; };
+    host.meterBusy = [this] {
+        return State.LeqRunning ? QString(TProgramState::kMeterBusyWithLeq) : QString();
+    };
     auto* setup = new TfrmSetup(std::move(host));
     QMdiSubWindow* frame = ClientArea->addSubWindow(setup);
     frame->setAttribute(Qt::WA_DeleteOnClose);

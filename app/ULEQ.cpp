@@ -191,6 +191,10 @@ void TfrmLEQ::placeIn(QMdiSubWindow* frame) {
                     std::max(0, (area->height() - frame->height()) / 2));
 }
 
+QMdiSubWindow* TfrmLEQ::frameWindow() const {
+    return frame_;
+}
+
 void TfrmLEQ::setColumnWidths() {
     for (int c = 0; c < int(std::size(kColumnWidths)); ++c) LEQGrid->setColumnWidth(c, kColumnWidths[c]);
 }

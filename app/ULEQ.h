@@ -88,7 +88,7 @@ public:
     void ScrollToLastRow();
 
     // The frame in the main window's client area.
-    QMdiSubWindow* frameWindow() const { return frame_; }
+    QMdiSubWindow* frameWindow() const;
     // Placed in the client area, centred, at its client size.
     void placeIn(QMdiSubWindow* frame);
 

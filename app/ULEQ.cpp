@@ -10,12 +10,14 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "app/Artwork.h"
+#include "app/DialogKit.h"
 #include "app/Messages.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/files/StringGridModel.h"
@@ -36,9 +38,7 @@ constexpr int kBottomPanelHeight = 41;
 constexpr int kColumnWidths[] = {65, 75, 100, 75, 75};
 
 QFont pixelFont(int pixels) {
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    return font;
+    return app::pixelFont(QStringLiteral("Tahoma"), pixels);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, QRect at) {
@@ -196,7 +196,23 @@ QMdiSubWindow* TfrmLEQ::frameWindow() const {
 }
 
 void TfrmLEQ::setColumnWidths() {
-    for (int c = 0; c < int(std::size(kColumnWidths)); ++c) LEQGrid->setColumnWidth(c, kColumnWidths[c]);
+    // The widths were laid out for Windows' fonts and date forms; the date and time columns grow where
+    // the user's forms in the font at hand need more, so no date is cut short.
+    const QLocale locale;
+    const QFontMetrics metrics(LEQGrid->font());
+    const int margin =
+        2 * (LEQGrid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, LEQGrid) + 1) + 4;
+    const int dateWidth =
+        metrics.horizontalAdvance(locale.toString(QDate(2026, 12, 28), meter::leqDateFormat(locale))) +
+        margin;
+    const int timeWidth =
+        metrics.horizontalAdvance(locale.toString(QTime(12, 58, 58), meter::leqTimeFormat(locale))) + margin;
+    for (int c = 0; c < int(std::size(kColumnWidths)); ++c) {
+        int width = kColumnWidths[c];
+        if (c == 1) width = std::max(width, dateWidth);
+        if (c == 2) width = std::max(width, timeWidth);
+        LEQGrid->setColumnWidth(c, width);
+    }
 }
 
 void TfrmLEQ::FormCreate() {

@@ -148,10 +148,21 @@ TEST_F(LeqWindow, OneWindowWithItsTableAndDurationsRestoredWhenAskedAgain) {
     for (QPushButton* b : {w.btnLEQ, w.Button1, w.Button2, w.Button3})
         EXPECT_EQ(b->accessibleName(), b->text());
 
-    // Start empties the model, which would give the columns their default widths back.
+    // Start empties the model, which would give the columns their default widths back. The date and
+    // time columns may grow beyond their widths to show their texts whole.
     start("10 sec");
-    const int widths[] = {65, 75, 100, 75, 75};
-    for (int c = 0; c < 5; ++c) EXPECT_EQ(w.LEQGrid->columnWidth(c), widths[c]) << c;
+    second(0x10, {});
+    poll({50.0, 0x11});
+    const QFontMetrics metrics(w.LEQGrid->font());
+    const int least[] = {65, 75, 100, 75, 75};
+    for (int c = 0; c < 5; ++c) {
+        SCOPED_TRACE(c);
+        const int width = w.LEQGrid->columnWidth(c);
+        if (c == 1 || c == 2)
+            EXPECT_GE(width, std::max(least[c], metrics.horizontalAdvance(row(1)[c]) + 4));
+        else
+            EXPECT_EQ(width, least[c]);
+    }
 
     frame->showMinimized();
     main->LEQ1->trigger();

@@ -66,13 +66,14 @@ public:
         MainFixture::SetUp();
         // Texts in a fixed form whatever the machine's settings; the measurement takes the locale
         // when the main window is made.
+        savedLocale = QLocale();
         QLocale::setDefault(QLocale::c());
         link.responder = [this](const protocol::TMeterCommand&) { return reply; };
         main = shownMain();
     }
     void TearDown() override {
         main.reset();
-        QLocale::setDefault(QLocale::system());
+        QLocale::setDefault(savedLocale);
         MainFixture::TearDown();
     }
 
@@ -129,6 +130,7 @@ public:
 
     protocol::TMeterReply reply = replyFor({});
     std::unique_ptr<TfrmMain> main;
+    QLocale savedLocale;
 };
 
 using LeqWindow = LeqFixture;

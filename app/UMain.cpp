@@ -163,6 +163,7 @@ void TfrmMain::buildMenus() {
     connect(Cascade1, &QAction::triggered, this, &TfrmMain::Cascade1Click);
     connect(Contents1, &QAction::triggered, this, &TfrmMain::Contents1Click);
     connect(About1, &QAction::triggered, this, &TfrmMain::About1Click);
+    connect(LEQ1, &QAction::triggered, this, &TfrmMain::LEQ1Click);
 }
 
 void TfrmMain::buildToolBar() {
@@ -251,6 +252,7 @@ void TfrmMain::buildTimers() {
     connect(MainTimer, &QTimer::timeout, this, &TfrmMain::MainTimerTimer);
     connect(MaxMinTimer, &QTimer::timeout, this, &TfrmMain::MaxMinTimerTimer);
     connect(RealTime_Timer, &QTimer::timeout, this, &TfrmMain::RealTime_TimerTimer);
+    connect(LEQTimer, &QTimer::timeout, this, &TfrmMain::LEQTimerTimer);
 }
 
 void TfrmMain::ClientWndProc() {
@@ -500,6 +502,9 @@ void TfrmMain::Setup1Click() {
     };
     host.showMessage = [this](const QString& text) { app::ShowMessage(this, text); };
     host.closed = [this] { State.frmSetup = nullptr; };
+    host.meterBusy = [this] {
+        return State.LeqRunning ? QString(TProgramState::kMeterBusyWithLeq) : QString();
+    };
     auto* setup = new TfrmSetup(std::move(host));
     QMdiSubWindow* frame = ClientArea->addSubWindow(setup);
     frame->setAttribute(Qt::WA_DeleteOnClose);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/Artwork.h"
@@ -22,6 +23,8 @@
 #include "app/UAbout.h"
 #include "app/UPanel.h"
 #include "app/UScope.h"
+#include "app/files/TabularTextFile.h"
+#include "meter/LeqMeasurement.h"
 #include "meter/LoggerTransfer.h"
 #include "meter/MeterState.h"
 #include "meter/RealTimeRules.h"
@@ -42,6 +45,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class TfrmGraph;
+class TfrmLEQ;
 
 namespace qm764::vdlnk {
 class Link;
@@ -197,6 +201,15 @@ public:
 
     // LEQ measurement (UMainLeq.cpp)
     void LEQ1Click();
+    void LEQTimerTimer();
+    // Start on the LEQ window: the log made anew, polling stopped, the meter opened for the whole
+    // measurement, the table emptied and LEQTimer started. Nothing: keep the time left that remains.
+    void StartLeq(std::optional<int> seconds);
+    // Every way a measurement ends: LEQTimer stopped, the log closed, polling back.
+    void EndLeq();
+    QPointer<TfrmLEQ> LEQWindow;
+    qm764::meter::LeqMeasurement Leq{[this] { return nowDateTime(); }};
+    qm764::files::TabularTextFile LeqLog;
 
     // Printing (UMainPrint.cpp)
     void btnPrintClick();

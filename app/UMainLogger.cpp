@@ -92,6 +92,10 @@ void showExtreme(const PESGraph& chart, int point, QLineEdit& level, QLineEdit& 
 }  // namespace
 
 void TfrmMain::LoadData1Click() {
+    if (State.LeqRunning) {
+        app::ShowMessage(this, TProgramState::kMeterBusyWithLeq);
+        return;
+    }
     if (State.DataLoggerBusy) return;  // the guard keeps the commands off; this keeps direct calls out
     const double now = currentDateTime();
     if (!Meter.Connected) {
@@ -280,6 +284,10 @@ void TfrmMain::ChangeSetStart(int index) {
 }
 
 void TfrmMain::EraseMemory1Click() {
+    if (State.LeqRunning) {
+        app::ShowMessage(this, TProgramState::kMeterBusyWithLeq);
+        return;
+    }
     if (State.DataLoggerBusy) return;
     // The connection is not asked: without a meter the erase fails at the open.
     if (Meter.MeterRecording) {

@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/Messages.h"
 #include "app/UMain.h"
 #include "app/UPanel.h"
 #include "app/graph/UGraph.h"
@@ -26,6 +27,11 @@ bool TfrmMain::sendKey(std::uint8_t code) {
     // A key press opens the meter anew, which would cut a download off in the middle of its blocks;
     // the meter is busy with the dump and the key goes nowhere.
     if (State.DataLoggerBusy) return true;
+    // Likewise an LEQ measurement keeps the meter open from Start to its end: a key would close it.
+    if (State.LeqRunning) {
+        app::ShowMessage(this, TProgramState::kMeterBusyWithLeq);
+        return true;
+    }
     return SendKey(code);
 }
 

@@ -3,8 +3,6 @@
 #include <cfloat>
 #include <cmath>
 
-#include <QRegularExpression>
-
 namespace qm764::meter {
 
 namespace {
@@ -16,14 +14,43 @@ std::optional<int> bcd(std::uint8_t b) {
     return hi * 10 + lo;
 }
 
-// The locale's long time format without its time-zone part: the meter's clock has no zone.
-QString longTimeFormat(const QLocale& locale) {
-    QString f = locale.timeFormat(QLocale::LongFormat);
-    static const QRegularExpression zone(QStringLiteral("\\s*t+"));
-    return f.remove(zone).trimmed();
+}  // namespace
+
+std::optional<int> leqDurationSeconds(const QString& text) {
+    for (const LeqDuration& d : kLeqDurations)
+        if (text == QLatin1String(d.text)) return d.seconds;
+    return std::nullopt;
 }
 
-}  // namespace
+QString leqDateFormat(const QLocale& locale) {
+    return locale.dateFormat(QLocale::ShortFormat);
+}
+
+QString leqTimeFormat(const QLocale& locale) {
+    // The zone letters go with the blanks before them (or after them, at the very start); quoted
+    // text stays as it is.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false, dropBlanks = false;
+    auto trimEnd = [&out] {
+        while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
+    };
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'') quoted = !quoted;
+        if (!quoted && c == u't') {
+            while (i + 1 < format.size() && format[i + 1] == u't') ++i;
+            trimEnd();
+            dropBlanks = out.isEmpty();
+            continue;
+        }
+        if (dropBlanks && c.isSpace()) continue;
+        dropBlanks = false;
+        out += c;
+    }
+    trimEnd();
+    return out;
+}
 
 LeqReading leqReading(const protocol::TMeterReply& reply) {
     namespace st = protocol::status;
@@ -57,7 +84,26 @@ QString leqTimeLeftText(int seconds) {
 }
 
 QString leqLevelText(float level, const QLocale& locale) {
-    return locale.toString(static_cast<double>(level), 'f', 1);
+    QLocale plain = locale;
+    plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return plain.toString(static_cast<double>(level), 'f', 1);
+}
+
+void leqOpenLink(vdlnk::Link& link) {
+    link.VdlnkClose();
+    link.VdlnkOpen(vdlnk::MeterVendorId, vdlnk::MeterProductId);
+    link.VdlnkSetTimeouts(kLeqTimeoutMs, kLeqTimeoutMs);
+}
+
+LeqReading leqPoll(MeterState& state, vdlnk::Link& link) {
+    auto& frame = state.MeterCommand;
+    frame.front() = protocol::STX;
+    frame[protocol::frame::kCode] = protocol::cmdStatus;
+    frame.back() = protocol::ETX;
+    link.VdlnkWrite(protocol::kFrameSize, frame.data());
+    link.VdlnkFlush();
+    if (link.VdlnkRead(protocol::kReplySize, state.MeterReply.data()) != 0) return {};
+    return leqReading(state.MeterReply);
 }
 
 LeqMeasurement::LeqMeasurement(Clock now, QLocale locale)
@@ -75,18 +121,23 @@ void LeqMeasurement::start(std::optional<int> durationSeconds) {
 }
 
 std::pair<QString, QString> LeqMeasurement::timeTexts(const LeqReading& r) const {
-    QDateTime at;
+    // Date and time stay apart: a meter time that falls into a daylight-saving gap of the computer's
+    // zone is still the meter's time.
+    QDate date;
+    QTime time;
     const auto h = bcd(r.hour), mi = bcd(r.minute), s = bcd(r.second);
     const auto y = bcd(r.year), mo = bcd(r.month), d = bcd(r.day);
     if (h && mi && s && y && mo && d) {
-        const QDate date(2000 + *y, *mo, *d);
-        const QTime time(*h, *mi, *s);
-        if (date.isValid() && time.isValid()) at = QDateTime(date, time);
+        date = QDate(2000 + *y, *mo, *d);
+        time = QTime(*h, *mi, *s);
     }
     // A clock that does not decode is replaced by the computer's, for the texts only.
-    if (!at.isValid()) at = now_();
-    return {locale_.toString(at.date(), locale_.dateFormat(QLocale::ShortFormat)),
-            locale_.toString(at.time(), longTimeFormat(locale_))};
+    if (!date.isValid() || !time.isValid()) {
+        const QDateTime now = now_();
+        date = now.date();
+        time = QTime(now.time().hour(), now.time().minute(), now.time().second());
+    }
+    return {locale_.toString(date, leqDateFormat(locale_)), locale_.toString(time, leqTimeFormat(locale_))};
 }
 
 LeqTick LeqMeasurement::tick(const LeqReading& reading) {
@@ -116,6 +167,7 @@ LeqTick LeqMeasurement::tick(const LeqReading& reading) {
         return out;
     }
     if (reading.second == lastSecond_) {
+        out.added = true;
         ++readings_;
         sum_ += reading.raw;
         return out;

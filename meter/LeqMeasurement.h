@@ -4,6 +4,7 @@
 // writes the log lines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,13 +13,37 @@
 #include <QLocale>
 #include <QString>
 
+#include "meter/MeterState.h"
 #include "platform/protocol/MeterProtocol.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 namespace qm764::meter {
 
 // More failed polls than this since Start end the measurement.
 inline constexpr int kLeqFailureLimit = 50;
 inline constexpr auto kLeqFailMessage = "LEQ fail , try to start again !!";
+// The measurement's own short time-outs: a poll that finds no meter blocks one tick for this long.
+inline constexpr int kLeqTimeoutMs = 100;
+
+// The durations offered, in their list order; the last one is measured until stopped or a day is up.
+struct LeqDuration {
+    const char* text;
+    int seconds;
+};
+inline constexpr std::array<LeqDuration, 10> kLeqDurations = {{
+    {"10 sec", 10},
+    {"1 minute", 60},
+    {"5 minutes", 300},
+    {"10 minutes", 600},
+    {"15 minutes", 900},
+    {"30 minutes", 1800},
+    {"1 hour", 3600},
+    {"8 hour", 28800},
+    {"24 hours", 86400},
+    {"Manual", 86400},
+}};
+// The seconds of a listed duration's text; nothing for any other text.
+std::optional<int> leqDurationSeconds(const QString& text);
 
 // One poll's reply as the measurement uses it.
 struct LeqReading {
@@ -34,6 +59,13 @@ struct LeqReading {
 
 LeqReading leqReading(const protocol::TMeterReply& reply);
 
+// Start's link steps: the meter is opened once for the whole measurement. No result is examined; a
+// link that did not open shows itself in the polls that fail.
+void leqOpenLink(vdlnk::Link& link);
+// One poll on the link opened at Start; the reply lands in state.MeterReply (not cleared before). The
+// frame keeps the sequence number of the last supervision poll: the measurement does not advance it.
+LeqReading leqPoll(MeterState& state, vdlnk::Link& link);
+
 // A completed second, one table row.
 struct LeqSecond {
     int row = 0;
@@ -46,6 +78,7 @@ enum class LeqEnd { None, TimeUp, Failures };
 
 struct LeqTick {
     std::optional<QString> logLine;  // time TAB level, without the line end
+    bool added = false;              // the reading was added to the second in progress
     std::optional<LeqSecond> completed;
     std::optional<QString> timeLeftText;  // with each completed second
     LeqEnd end = LeqEnd::None;            // Failures: show kLeqFailMessage
@@ -56,8 +89,12 @@ struct LeqTick {
 float leqAfter(int k, float spl, float previous);
 // "h:m:s" without leading zeros; a negative time shows as 0:0:0.
 QString leqTimeLeftText(int seconds);
-// Level text of the table and the log: one decimal.
+// Level text of the table and the log: one decimal, no digit grouping.
 QString leqLevelText(float level, const QLocale& locale);
+// The formats of the date and time texts: the locale's short date and its long time without a time
+// zone (the meter's clock has none). Whoever reads the texts back reads them with these.
+QString leqDateFormat(const QLocale& locale);
+QString leqTimeFormat(const QLocale& locale);
 
 class LeqMeasurement {
 public:

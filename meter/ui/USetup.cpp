@@ -150,11 +150,18 @@ void TfrmSetup::message(const QString& text) {
     }
 }
 
+bool TfrmSetup::refused() {
+    const QString why = host_.meterBusy ? host_.meterBusy() : QString();
+    message(why);
+    return !why.isEmpty();
+}
+
 void TfrmSetup::messageFor(ServiceCommand command, int status) {
     message(meter::setupMessage(command, status));
 }
 
 void TfrmSetup::Button1Click() {
+    if (refused()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QDateTime now = host_.now ? host_.now() : QDateTime::currentDateTime();
     commands_.SetMeterTime(now, [this](int status) {
@@ -164,15 +171,18 @@ void TfrmSetup::Button1Click() {
 }
 
 void TfrmSetup::Button2Click() {
+    if (refused()) return;
     commands_.SetRecordingInterval(intervalFromInput(edtInt1->text(), edtInt2->text()),
                                    [this](int status) { messageFor(ServiceCommand::Interval, status); });
 }
 
 void TfrmSetup::Button3Click() {
+    if (refused()) return;
     commands_.EraseMeterMemory([this](int status) { messageFor(ServiceCommand::Erase, status); });
 }
 
 void TfrmSetup::Button4Click() {
+    if (refused()) return;
     for (QLineEdit* e :
          {txtMemoryAvailable, txtMeterTime, txtInt, txtDataSets, txtVer, txtSN, txt70dB, txt94dB})
         e->clear();
@@ -193,6 +203,7 @@ void TfrmSetup::Button4Click() {
 }
 
 void TfrmSetup::Button6Click() {
+    if (refused()) return;
     const auto address = integerFromText(txtWAddress->text());
     const auto data = integerFromText(txtWData->text());
     const int status = commands_.WriteConfigByte(address, data);
@@ -202,6 +213,7 @@ void TfrmSetup::Button6Click() {
 }
 
 void TfrmSetup::Button7Click() {
+    if (refused()) return;
     txtRData->clear();
     const auto address = integerFromText(txtRAddress->text());
     std::uint8_t data = 0;

@@ -27,6 +27,7 @@ struct TSetupHost {
     std::function<QDateTime()> now;                           // the computer's clock; empty: the real one
     std::function<void(const QString&)> showMessage;          // empty: a modal box
     std::function<void()> closed;                             // the window is closing
+    std::function<QString()> meterBusy;  // why the meter takes no command now; empty: it does
 };
 
 // The interval the two boxes give, in seconds; nullopt for "Invalid Input" (a box that is no
@@ -69,6 +70,8 @@ protected:
 
 private:
     void message(const QString& text);
+    // True (after saying why) when the meter is held by something else and the command is refused.
+    bool refused();
     void messageFor(qm764::meter::ServiceCommand command, int status);
 
     TSetupHost host_;

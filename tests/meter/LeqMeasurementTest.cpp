@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "FakeLink.h"
 #include "meter/LeqMeasurement.h"
 
 using namespace qm764::meter;
@@ -165,4 +166,69 @@ TEST(LeqArithmeticTest, ReadingFromReplyBytes) {
     EXPECT_EQ(r.raw, 610);
     EXPECT_EQ(r.second, 0x59);
     EXPECT_EQ(r.year, 0x26);
+}
+
+TEST(LeqArithmeticTest, DurationsByTheirListedText) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"10 sec", 10},    {"1 minute", 60},         {"8 hour", 28800},         {"24 hours", 86400},
+        {"Manual", 86400}, {"10 Sec", std::nullopt}, {"2 hours", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [text, seconds] : cases) EXPECT_EQ(leqDurationSeconds(text), seconds) << text;
+}
+
+TEST(LeqArithmeticTest, TextsInTheUsersFormats) {
+    const QLocale us(QLocale::English, QLocale::UnitedStates), de(QLocale::German, QLocale::Germany);
+    // No digit grouping even where the locale groups, its own decimal separator.
+    EXPECT_EQ(leqLevelText(6553.5f, us), "6553.5");
+    EXPECT_EQ(leqLevelText(61.04f, de), "61,0");
+    // The long time format without its zone, wherever the zone stands.
+    EXPECT_FALSE(leqTimeFormat(us).contains(u't'));
+    EXPECT_TRUE(leqTimeFormat(us).endsWith("ss AP")) << leqTimeFormat(us).toStdString();
+    EXPECT_EQ(leqTimeFormat(QLocale::c()), "HH:mm:ss");
+}
+
+namespace {
+
+using qm764::meter::testing::FakeLink;
+using qm764::meter::testing::Op;
+
+struct LeqPollFixture : ::testing::Test {
+    FakeLink link;
+    MeterState state;
+};
+
+}  // namespace
+
+TEST_F(LeqPollFixture, OpensOnceThenPollsWithoutClosingOrAdvancingTheSequence) {
+    state.PollSequence = 0x37;
+    state.MeterCommand = {0x02, 'K', 0, 0, 0, 0x37, 0x03};
+    link.responder = [](const qm764::protocol::TMeterCommand&) {
+        qm764::protocol::TMeterReply r{};
+        r[5] = 0x02;
+        r[6] = 0x62;
+        r[15] = 0x42;
+        return r;
+    };
+    leqOpenLink(link);
+    const LeqReading first = leqPoll(state, link);
+    link.fail(Op::Read);
+    state.MeterReply[15] = 0x11;
+    const LeqReading failed = leqPoll(state, link);
+    EXPECT_EQ(link.trace(), "Close Open Timeouts(100) Write(A) Flush Read Write(A) Flush Read");
+    for (const auto& frame : link.framesWritten())
+        EXPECT_EQ(frame, (qm764::protocol::TMeterCommand{0x02, 'A', 0, 0, 0, 0x37, 0x03}));
+    EXPECT_EQ(state.PollSequence, 0x37);
+    EXPECT_TRUE(first.ok);
+    EXPECT_EQ(first.raw, 610);
+    EXPECT_EQ(first.second, 0x42);
+    EXPECT_FALSE(failed.ok);
+    // A failed read leaves the reply buffer to what it held.
+    EXPECT_EQ(state.MeterReply[15], 0x11);
+}
+
+TEST_F(LeqPollFixture, LinkResultsAtStartAreNotExamined) {
+    link.fail(Op::Open);
+    link.fail(Op::SetTimeouts);
+    leqOpenLink(link);
+    EXPECT_EQ(link.trace(), "Close Open Timeouts(100)");
 }

@@ -1,13 +1,15 @@
 // qm764-screenshot OUTPUT.png [--simulate | --link X] [--wait MS] [--about ABOUT.png] [--minimise-panel]
-// [--screen] [--datalogger | --realtime]: starts the main window like the program does, lets it run for a
-// while (3 s by default) and saves a picture of it for the README; --about also saves one of the About box.
-// --minimise-panel minimises the control panel first; --screen takes the picture from the screen,
-// window manager's frame included, instead of letting the window draw itself. --datalogger then runs
-// Data Logger > Load Data and pictures the DataLogger window instead, with the meter's sets listed and
-// the first one drawn. --realtime instead runs Real Time > Run once the meter answers (2000 samples at the
-// interval the settings hold, 0.5 s at first) and pictures the Real-Time Graph after the wait (40 s by
-// default), while it records.
+// [--screen] [--datalogger | --realtime | --leq [SECONDS]]: starts the main window like the program
+// does, lets it run for a while (3 s by default) and saves a picture of it for the README; --about also
+// saves one of the About box. --minimise-panel minimises the control panel first; --screen takes the
+// picture from the screen, window manager's frame included, instead of letting the window draw itself.
+// --datalogger then runs Data Logger > Load Data and pictures the DataLogger window instead, with the
+// meter's sets listed and the first one drawn. --realtime instead runs Real Time > Run once the meter
+// answers (2000 samples at the interval the settings hold, 0.5 s at first) and pictures the Real-Time
+// Graph after the wait (40 s by default), while it records. --leq opens the LEQ window instead, starts a
+// one-minute measurement and pictures the window once it has run for SECONDS (12 by default).
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -20,8 +22,10 @@
 #include <cstdio>
 
 #include "app/NoLink.h"
+#include "app/ULEQ.h"
 #include "app/UMain.h"
 #include "app/USetupRealTime.h"
+#include "app/files/StringGridModel.h"
 #include "app/graph/UGraph.h"
 #include "platform/vdlnk/Vdlnk.h"
 
@@ -47,6 +51,11 @@ int main(int argc, char** argv) {
     environment.settingsFile = QDir::temp().filePath("qm764-screenshot.conf");  // leave the user's alone
     QTemporaryDir documents;
     if (realTime) QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    if (args.contains("--leq")) {
+        // The measurement's log goes to the data folder: not the user's.
+        environment.programDataFolder = documents.path();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    }
     if (args.contains("--datalogger")) {
         // The download keeps its image under the documents folder: not the user's. Dates as in the
         // graph window's picture.
@@ -59,6 +68,37 @@ int main(int argc, char** argv) {
     window.show();
     if (args.contains("--minimise-panel") && window.State.PanelWindow)
         window.State.PanelWindow->SpeedButton1Click();
+    // Takes the picture of one child window's frame and ends the program.
+    auto shoot = [&](QWidget* frame) {
+        const QPoint at = frame->mapToGlobal(QPoint());
+        const QPixmap shot =
+            args.contains("--screen")
+                ? frame->screen()->grabWindow(0, at.x(), at.y(), frame->width(), frame->height())
+                : frame->grab();
+        const bool saved = shot.save(args.at(1));
+        if (!saved) std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
+        QCoreApplication::exit(saved ? 0 : 1);
+    };
+    if (args.contains("--leq")) {
+        window.resize(1100, 720);
+        const int seconds = args.value(args.indexOf("--leq") + 1).toInt();
+        const int run = (seconds > 0 ? seconds : 12) * 1000;
+        QTimer::singleShot(wait, &app, [&, run] {
+            window.LEQ1Click();
+            TfrmLEQ* leq = window.LEQWindow;
+            leq->cmbTimeSelect->setCurrentIndex(1);  // 1 minute
+            leq->btnLEQClick();
+            QTimer::singleShot(run, &app, [&, leq] {
+                if (leq->grid().dataRowCount() < 1) {
+                    std::fprintf(stderr, "the measurement completed no second\n");
+                    QCoreApplication::exit(1);
+                    return;
+                }
+                shoot(leq->frameWindow());
+            });
+        });
+        return QApplication::exec();
+    }
     if (args.contains("--datalogger")) {
         window.resize(1100, 720);
         QTimer::singleShot(wait, &app, [&] {
@@ -70,17 +110,7 @@ int main(int argc, char** argv) {
                 return;
             }
             // Drawn and painted before the picture is taken.
-            QTimer::singleShot(500, &app, [&, logger] {
-                QWidget* frame = logger->frameWindow();
-                const QPoint at = frame->mapToGlobal(QPoint());
-                const QPixmap shot =
-                    args.contains("--screen")
-                        ? frame->screen()->grabWindow(0, at.x(), at.y(), frame->width(), frame->height())
-                        : frame->grab();
-                const bool saved = shot.save(args.at(1));
-                if (!saved) std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
-                QCoreApplication::exit(saved ? 0 : 1);
-            });
+            QTimer::singleShot(500, &app, [&, logger] { shoot(logger->frameWindow()); });
         });
         return QApplication::exec();
     }

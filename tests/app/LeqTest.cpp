@@ -170,7 +170,7 @@ TEST_F(LeqWindow, OneWindowWithItsTableAndDurationsRestoredWhenAskedAgain) {
     main->LEQ1->trigger();
     EXPECT_EQ(main->LEQWindow, &w);
     EXPECT_FALSE(frame->isMinimized());
-    EXPECT_EQ(main->ClientArea->subWindowList().size(), 2);  // the control panel and this
+    EXPECT_EQ(main->ClientArea->subWindowList().size(), 3);  // the control panel, the Real-Time Graph and this
 }
 
 TEST_F(LeqWindow, RefusedWhileTheMeterRecords) {
@@ -408,7 +408,7 @@ TEST_F(LeqWindow, GraphOfAnEmptyTableSaysSoAndMakesNoWindow) {
     second(0x10, {60.0});  // the first second is still in progress
     EXPECT_EQ(main->LEQWindow->Button3Click(), nullptr);
     EXPECT_EQ(messages, std::vector<QString>(2, app::kNoDataToGraph));
-    EXPECT_EQ(main->ClientArea->subWindowList().size(), 2);
+    EXPECT_EQ(main->ClientArea->subWindowList().size(), 3);  // the panel, the Real-Time Graph, LEQ
 }
 
 TEST_F(LeqWindow, GraphDrawsSplAndLeqAndGoesWithTheWindow) {

@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include "meter/DataSetsTemp.h"
 #include "meter/MemoryImage.h"
 
@@ -20,8 +22,11 @@ bool readCollectionFile(const QString& fileName, std::vector<std::uint8_t>& Memo
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return false;
     MemoryImage.clear();
-    // One read of the whole file (of what any image can use of it).
-    const QByteArray bytes = file.read(kMaxCollectionBytes);
+    // One read of the whole file (of what any image can use of it). Asked for more than a file holds,
+    // the read would first make room for all of it.
+    const qint64 wanted =
+        file.isSequential() ? kMaxCollectionBytes : std::min(file.size(), kMaxCollectionBytes);
+    const QByteArray bytes = file.read(wanted);
     MemoryImage.assign(bytes.begin(), bytes.end());
     return !MemoryImage.empty();
 }

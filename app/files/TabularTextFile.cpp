@@ -56,9 +56,16 @@ std::optional<QString> TabularTextReader::nextLine() {
     // One decoder per line: a line feed never lies inside a character, so no state carries over.
     QStringDecoder decoder(QStringConverter::System);
     QString line = decoder.decode(bytes);
+    // Characters, not UTF-16 units: a character beyond the basic plane is kept whole or not at all.
     if (line.size() > kMaxLineLength) {
-        line.truncate(kMaxLineLength);
-        ended_ = true;
+        qsizetype end = 0;
+        for (int n = 0; n < kMaxLineLength && end < line.size(); ++n)
+            end += line[end].isHighSurrogate() && end + 1 < line.size() && line[end + 1].isLowSurrogate() ? 2
+                                                                                                          : 1;
+        if (end < line.size()) {
+            line.truncate(end);
+            ended_ = true;
+        }
     }
     return line;
 }

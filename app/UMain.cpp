@@ -146,6 +146,7 @@ void TfrmMain::buildMenus() {
     LEQ1 = bar->addAction("LEQ");
     LEQ1->setObjectName("LEQ1");
 
+    connect(Open1, &QAction::triggered, this, &TfrmMain::Open1Click);
     connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
     connect(d1, &QAction::triggered, this, &TfrmMain::d1Click);
     connect(LoadData1, &QAction::triggered, this, &TfrmMain::LoadData1Click);
@@ -191,6 +192,8 @@ void TfrmMain::buildToolBar() {
     for (QToolButton* b : {btnOutputToGraph, btnRun, btnStop}) b->setEnabled(false);
     connect(SpeedButton8, &QToolButton::clicked, this, &TfrmMain::Contents1Click);
     connect(btnDataLogger, &QToolButton::clicked, this, &TfrmMain::LoadData1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TfrmMain::Open1Click);
+    connect(btnOutputToGraph, &QToolButton::clicked, this, &TfrmMain::btnOutputToGraphClick);
 
     // Controls that stay hidden: a route to the service window, a spare panel and diagnostics.
     Button1 = new QPushButton("setup", Panel1);
@@ -512,6 +515,10 @@ void TfrmMain::saveActiveChild() {
 
 void TfrmMain::nonTableActivated() {
     btnOutputToGraph->setEnabled(false);
+}
+
+void TfrmMain::tableActivated() {
+    btnOutputToGraph->setEnabled(true);
 }
 
 void TfrmMain::panelClosed(QWidget* panel) {

@@ -69,6 +69,9 @@ struct TMainEnvironment {
     qm764::vdlnk::Link* link = nullptr;        // the meter link (default: the program-wide one)
     TFileDialog saveFileName;                  // SaveDialog1
     TFileDialog openFileName;                  // OpenDialog1
+    // Milliseconds from any fixed start, for the loops that let messages through between rows (text
+    // open, table to graph): tests give one that makes every row a hand-over.
+    std::function<qint64()> loopClock;
 };
 
 class TfrmMain : public QMainWindow, public TChildHost {
@@ -154,8 +157,9 @@ public:
     int EraseMemory();
     void ShowDataSet(int index);
     void ChangeSetStart(int index);
-    // Makes the "DataLogger" window, or brings the one there is back to its normal state.
-    TfrmGraph* OpenDataLoggerGraph(double now);
+    // Makes the "DataLogger" window, or brings the one there is back to its normal state. A new one
+    // is painted and given a moment to settle, unless settle is false.
+    TfrmGraph* OpenDataLoggerGraph(double now, bool settle = true);
     // Where DataSetsTemp.tmp goes: the user folder's "temp", else the program's own data folder's.
     QString DataSetsTempFolder() const;
 
@@ -214,6 +218,7 @@ public:
     bool sendKey(std::uint8_t code) override;
     void saveActiveChild() override;
     void nonTableActivated() override;
+    void tableActivated() override;
     void panelClosed(QWidget* panel) override;
     void realTimeGraphClosed() override;
     void realTimeGraphCleared() override;
@@ -237,10 +242,19 @@ private:
     void setStatusText(const QString& connection);
     qm764::meter::TransferProgress downloadProgress(qm764::app::MessagePump& pump);
     QDateTime nowDateTime() const;
+    // The open's steps after the file dialog (UMainOpen.cpp).
+    QString openFolder() const;
+    void openCollectionFile(const QString& fileName);
+    void openSingleFile(const QString& fileName);
+    void openChartFile(const QString& fileName);
+    void openTableFile(const QString& fileName, QChar separator);
 
     TMainEnvironment env_;
     std::unique_ptr<qm764::meter::MeterTransactions> transactions_;
     std::unique_ptr<qm764::meter::LoggerTransfer> logger_;
     QPointer<TfrmAbout> frmAbout_;
     bool shown_ = false;
+    // OpenDialog1's default extension: only the collection open sets it, so the single-file open
+    // keeps whatever it last was.
+    QString openDefaultSuffix_ = QStringLiteral("ghf");
 };

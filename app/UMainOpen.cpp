@@ -10,6 +10,9 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <limits>
+#include <new>
+
 #include "app/BusyLoop.h"
 #include "app/Messages.h"
 #include "app/UList.h"
@@ -48,6 +51,22 @@ QString notADateTime(QStringView date, QStringView time) {
 // A child window closed while a loop let messages through: gone, or hidden until it is freed.
 bool closed(QWidget* child) {
     return !child || !child->parentWidget() || child->parentWidget()->isHidden();
+}
+
+// After this many rows, the rest of a long file is judged by them.
+constexpr int kRowsForEstimate = 256;
+
+// Room for as many rows as the file holds at the length of the lines read so far: growing a table
+// of a million rows step by step would copy it again and again, and take twice its memory meanwhile.
+void reserveForFile(files::StringGridModel& grid, const QFile& file, int rows) {
+    if (file.isSequential() || file.pos() <= 0) return;
+    const qint64 estimate = file.size() / file.pos() * rows + rows;
+    try {
+        grid.reserveRows(
+            int(std::min<qint64>(estimate + estimate / 32, std::numeric_limits<int>::max() / 8)));
+    } catch (const std::bad_alloc&) {
+        // then the table grows as the rows come
+    }
 }
 
 int yearOf(double dateTime) {
@@ -147,7 +166,7 @@ void TfrmMain::openTableFile(const QString& fileName, QChar separator) {
         app::MessagePump pump(env_.loopClock);
         files::TabularTextReader reader(file, separator);
         int row = 0;
-        while (std::optional<QStringList> fields = reader.next()) {
+        while (const auto fields = reader.nextFields()) {
             ++row;
             // A click on Cancel is seen after the messages of the line before: this line is not placed.
             if (progress && progress->cancelled()) break;
@@ -159,6 +178,7 @@ void TfrmMain::openTableFile(const QString& fileName, QChar separator) {
                 if (closed(window)) break;
             }
             window->model().appendRow(*fields);
+            if (row == kRowsForEstimate) reserveForFile(window->model(), file, row);
         }
     }
     progress.reset();

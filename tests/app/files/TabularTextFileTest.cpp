@@ -102,6 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyFile", "", kTab, {}},
         // Bytes that are not valid in the encoding keep their line.
         ReadCase{"InvalidBytesTolerated", "a\xFF\tb\r\n", kTab, {{QString("a") + QChar(0xFFFD), "b"}}},
+        // A character cut short by the line's end is replaced too, and takes nothing from the next.
+        ReadCase{"IncompleteCharacterAtTheLineEnd",
+                 "a\tb\xC3\r\n\xA9\tc",
+                 kTab,
+                 {{"a", QString("b") + QChar(0xFFFD)}, {QString(QChar(0xFFFD)), "c"}}},
         // 179 characters of two bytes each are still one whole line.
         ReadCase{"Line179WideCharacters",
                  "\xC3\xA9\t" + QByteArray(177, 'x').replace("x", "\xC3\xA9") + "\r\nb\tc",

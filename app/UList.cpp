@@ -68,6 +68,13 @@ void TfrmList::FormShow() {
     for (int c = 0; c < 4; ++c) model_->setHeader(c, header[c]);
 }
 
+void TfrmList::fitColumns() {
+    for (int c = 0; c < model_->ColCount(); ++c) {
+        Grid1->resizeColumnToContents(c);
+        if (Grid1->columnWidth(c) < kColumnWidth) Grid1->setColumnWidth(c, kColumnWidth);
+    }
+}
+
 void TfrmList::FormActivate() {
     host_.tableActivated();
 }

@@ -34,6 +34,9 @@ public:
     void FormShow();
     void FormActivate();
     void FormClose();
+    // Columns as wide as the texts of the rows in view need, never narrower than laid out: a font
+    // wider than the one the layout was made for would otherwise cut dates short.
+    void fitColumns();
 
     // The frame in the main window's client area.
     QMdiSubWindow* frameWindow() const { return frame_; }

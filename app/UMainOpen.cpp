@@ -193,6 +193,7 @@ void TfrmMain::openTableFile(const QString& fileName, QChar separator) {
         grid.setHeader(3, QStringLiteral("SPL"));
         grid.setHeader(4, QStringLiteral("Leq"));
     }
+    window->fitColumns();
     window->Grid1->viewport()->update();
 }
 

@@ -109,6 +109,9 @@ TEST_F(TableWindowLife, CaptionGridAndTheGraphButton) {
     EXPECT_FALSE(grid.verticalHeader()->isVisible());
     EXPECT_EQ(grid.verticalHeader()->defaultSectionSize(), 18);
     EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
+    // Dates are not cut short, whatever the font; no column is narrower than laid out.
+    EXPECT_GT(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance("13/12/2026"));
+    EXPECT_EQ(grid.columnWidth(5), 64);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(&grid)->text(QAccessible::Name).isEmpty());
 
     // Active, it offers itself to Output Tabular to graph; a graph window takes the offer back.

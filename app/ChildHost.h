@@ -36,6 +36,8 @@ public:
     virtual void saveActiveChild() = 0;
     // A child other than a table window became active: Output Tabular to graph is for tables only.
     virtual void nonTableActivated() = 0;
+    // A table window became active: it can be turned into a graph.
+    virtual void tableActivated() = 0;
     // The control panel is closing.
     virtual void panelClosed(QWidget* panel) = 0;
     // The Real-Time Graph is closing: a running recording ends and the commands go back to idle.

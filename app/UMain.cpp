@@ -148,6 +148,7 @@ void TfrmMain::buildMenus() {
     LEQ1->setObjectName("LEQ1");
 
     connect(Save1, &QAction::triggered, this, &TfrmMain::Save1Click);
+    connect(Open1, &QAction::triggered, this, &TfrmMain::Open1Click);
     connect(Exit1, &QAction::triggered, this, &TfrmMain::Exit1Click);
     connect(Print1, &QAction::triggered, this, &TfrmMain::btnPrintClick);
     connect(PrinterSetup1, &QAction::triggered, this, &TfrmMain::PrinterSetup1Click);
@@ -202,6 +203,8 @@ void TfrmMain::buildToolBar() {
     connect(btnRun, &QToolButton::clicked, this, &TfrmMain::btnRunClick);
     connect(btnStop, &QToolButton::clicked, this, &TfrmMain::btnStopClick);
     connect(SpeedButton2, &QToolButton::clicked, this, &TfrmMain::Save1Click);
+    connect(SpeedButton1, &QToolButton::clicked, this, &TfrmMain::Open1Click);
+    connect(btnOutputToGraph, &QToolButton::clicked, this, &TfrmMain::btnOutputToGraphClick);
 
     // Controls that stay hidden: a route to the service window, a spare panel and diagnostics.
     Button1 = new QPushButton("setup", Panel1);
@@ -540,6 +543,10 @@ void TfrmMain::saveActiveChild() {
 
 void TfrmMain::nonTableActivated() {
     btnOutputToGraph->setEnabled(false);
+}
+
+void TfrmMain::tableActivated() {
+    btnOutputToGraph->setEnabled(true);
 }
 
 void TfrmMain::panelClosed(QWidget* panel) {

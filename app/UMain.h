@@ -80,6 +80,9 @@ struct TMainEnvironment {
     TFileDialog openFileName;                  // OpenDialog1
     TPrinterDialog printDialog;                // PrintDialog1
     TPrinterDialog printerSetup;               // PrinterSetupDialog1
+    // Milliseconds from any fixed start, for the loops that let messages through between rows (text
+    // open, table to graph): tests give one that makes every row a hand-over.
+    std::function<qint64()> loopClock;
 };
 
 class TfrmMain : public QMainWindow, public TChildHost {
@@ -167,8 +170,9 @@ public:
     int EraseMemory();
     void ShowDataSet(int index);
     void ChangeSetStart(int index);
-    // Makes the "DataLogger" window, or brings the one there is back to its normal state.
-    TfrmGraph* OpenDataLoggerGraph(double now);
+    // Makes the "DataLogger" window, or brings the one there is back to its normal state. A new one
+    // is painted and given a moment to settle, unless settle is false.
+    TfrmGraph* OpenDataLoggerGraph(double now, bool settle = true);
     // Where DataSetsTemp.tmp goes: the user folder's "temp", else the program's own data folder's.
     QString DataSetsTempFolder() const;
 
@@ -241,6 +245,7 @@ public:
     bool sendKey(std::uint8_t code) override;
     void saveActiveChild() override;
     void nonTableActivated() override;
+    void tableActivated() override;
     void panelClosed(QWidget* panel) override;
     void realTimeGraphClosed() override;
     void realTimeGraphCleared() override;
@@ -269,6 +274,12 @@ private:
     double WaitForWholeSecond();
     // A sample's point, extremes and count on the Real-Time Graph.
     void ShowSample(const qm764::meter::RealTimeSample& sample, double t);
+    // The open's steps after the file dialog (UMainOpen.cpp).
+    QString openFolder() const;
+    void openCollectionFile(const QString& fileName);
+    void openSingleFile(const QString& fileName);
+    void openChartFile(const QString& fileName);
+    void openTableFile(const QString& fileName, QChar separator);
 
     TMainEnvironment env_;
     std::unique_ptr<qm764::meter::MeterTransactions> transactions_;
@@ -276,4 +287,7 @@ private:
     QPointer<TfrmAbout> frmAbout_;
     bool shown_ = false;
     std::unique_ptr<QPrinter> printer_;  // made on first use: asking for printers can take a while
+    // OpenDialog1's default extension: only the collection open sets it, so the single-file open
+    // keeps whatever it last was.
+    QString openDefaultSuffix_ = QStringLiteral("ghf");
 };

@@ -182,7 +182,7 @@ QDateTime TfrmMain::nowDateTime() const {
     return QDateTime::currentDateTime();
 }
 
-TfrmGraph* TfrmMain::OpenDataLoggerGraph(double now) {
+TfrmGraph* TfrmMain::OpenDataLoggerGraph(double now, bool settle) {
     if (TfrmGraph* existing = State.DataLoggerGraph) {
         if (QMdiSubWindow* frame = frameOf(existing)) frame->showNormal();
         return existing;
@@ -201,8 +201,10 @@ TfrmGraph* TfrmMain::OpenDataLoggerGraph(double now) {
     window->PESGraph1->setAllowGraphAnnotHotSpots(true);
     connect(window, &TfrmGraph::ShowDataSet, this, &TfrmMain::ShowDataSet);
     connect(window, &TfrmGraph::ChangeSetStart, this, &TfrmMain::ChangeSetStart);
-    window->repaint();
-    Delay(300);
+    if (settle) {
+        window->repaint();
+        Delay(300);
+    }
     return window;
 }
 

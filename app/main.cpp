@@ -1,16 +1,16 @@
 // qm764: the desktop companion program of the QM764 sound level meter.
-//   qm764 [--simulate | --link hid|hid:VVVV:PPPP|sim|tcp:HOST:PORT] [--open-chart FILE.ghf]
+//   qm764 [--simulate | --link hid|hid:VVVV:PPPP|sim|tcp:HOST:PORT] [FILE...]
+// Each FILE opens as File > Open opens it: .rec as a data-set collection, .ghf as a chart, .txt and
+// .csv as a table.
 #include <QApplication>
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
 
 #include "app/Artwork.h"
-#include "app/Messages.h"
+#include "app/CommandLine.h"
 #include "app/NoLink.h"
 #include "app/Startup.h"
-#include "app/chartsetup/ChartSetup.h"
-#include "app/graph/UGraph.h"
 #include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764;
@@ -31,15 +31,7 @@ int main(int argc, char** argv) {
         vdlnk::installLink(std::move(link));
 
         const std::unique_ptr<TfrmMain> frmMain = app::startMainWindow();
-        // A chart file given on the command line opens in a graph window.
-        const QStringList args = QCoreApplication::arguments();
-        if (const qsizetype at = args.indexOf("--open-chart"); at > 0 && at + 1 < args.size()) {
-            try {
-                TfrmGraph::OpenChartFile(*frmMain, args.at(at + 1));
-            } catch (const app::ChartFileError& e) {
-                app::ShowError(frmMain.get(), QString::fromStdString(e.what()));
-            }
-        }
+        for (const QString& file : app::fileArguments(QCoreApplication::arguments())) frmMain->OpenFile(file);
         return QApplication::exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "QM764", QString::fromLocal8Bit(e.what()));

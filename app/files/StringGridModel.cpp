@@ -33,17 +33,31 @@ void StringGridModel::setHeader(int col, const QString& text) {
     emit headerDataChanged(Qt::Horizontal, col, col);
 }
 
-void StringGridModel::appendRow(std::span<const QString> fields) {
+void StringGridModel::appendRow(std::span<const QStringView> fields) {
     const std::size_t columns = std::size_t(ColCount() - 1);
     rowStart_.push_back(pool_.size());
     const std::size_t start = pool_.size();
     for (std::size_t c = 0; c < columns; ++c) {
         if (c < fields.size()) {
-            const QString& text = fields[c];
-            pool_.insert(pool_.end(), text.utf16(), text.utf16() + text.size());
+            const char16_t* text = fields[c].utf16();
+            pool_.insert(pool_.end(), text, text + fields[c].size());
         }
         fieldEnd_.push_back(std::uint32_t(pool_.size() - start));
     }
+}
+
+void StringGridModel::appendRow(std::span<const QString> fields) {
+    const std::vector<QStringView> views(fields.begin(), fields.end());
+    appendRow(std::span<const QStringView>(views));
+}
+
+void StringGridModel::reserveRows(int rows) {
+    const std::size_t n = std::size_t(std::max(rows, dataRowCount()));
+    const std::size_t stored = rowStart_.size();
+    const std::size_t perRow = stored ? (pool_.size() + stored - 1) / stored : 0;
+    rowStart_.reserve(n);
+    fieldEnd_.reserve(n * std::size_t(ColCount() - 1));
+    pool_.reserve(std::max(pool_.size(), n * perRow + n / 16 * perRow));
 }
 
 int StringGridModel::shownRows(int dataRows) const {

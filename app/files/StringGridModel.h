@@ -36,10 +36,14 @@ public:
 
     void setHeader(int col, const QString& text);
     // Appends a row: fields[i] goes to column i + 1; fields beyond the last column are dropped.
+    void appendRow(std::span<const QStringView> fields);
     void appendRow(std::span<const QString> fields);
     void appendRow(const QStringList& fields) {
         appendRow(std::span<const QString>(fields.data(), fields.size()));
     }
+    // Room for this many data rows in all, with texts as long as those appended so far on average:
+    // a caller that knows about how many rows will come saves the copies and the memory of growing.
+    void reserveRows(int rows);
     // Tells attached views of the rows appended since the last call.
     void publish();
     // Back to the header row alone.

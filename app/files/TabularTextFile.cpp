@@ -39,59 +39,90 @@ constexpr qint64 kMaxLineBytes = 4 * (kMaxLineLength + 1);
 
 }  // namespace
 
-std::optional<QString> TabularTextReader::nextLine() {
+TabularTextReader::TabularTextReader(QIODevice& device, QChar separator)
+    : device_(device),
+      separator_(separator),
+      bytes_(kMaxLineBytes + 1, Qt::Uninitialized),
+      decoder_(QStringConverter::System, QStringConverter::Flag::Stateless) {}
+
+bool TabularTextReader::nextLine() {
     if (ended_ || device_.atEnd()) {
         ended_ = true;
-        return std::nullopt;
+        return false;
     }
-    QByteArray bytes = device_.readLine(kMaxLineBytes + 1);
-    if (bytes.isEmpty() && device_.atEnd()) {
+    // At most kMaxLineBytes, up to and with the line feed.
+    qint64 n = device_.readLine(bytes_.data(), kMaxLineBytes + 1);
+    if (n <= 0) {
         ended_ = true;
-        return std::nullopt;
+        return false;
     }
-    if (bytes.endsWith('\n')) {
-        bytes.chop(1);
-        if (bytes.endsWith('\r')) bytes.chop(1);
+    if (bytes_[n - 1] == '\n') {
+        --n;
+        if (n > 0 && bytes_[n - 1] == '\r') --n;
     } else if (device_.atEnd()) {
         // The last line without a line feed; a lone CR before the end still ends it.
-        if (bytes.endsWith('\r')) bytes.chop(1);
+        if (bytes_[n - 1] == '\r') --n;
     }
-    // One decoder per line: a line feed never lies inside a character, so no state carries over.
-    QStringDecoder decoder(QStringConverter::System);
-    QString line = decoder.decode(bytes);
-    if (line.size() > kMaxLineLength) {
-        line.truncate(kMaxLineLength);
+    const QByteArrayView bytes(bytes_.constData(), n);
+    line_.resize(decoder_.requiredSpace(n));
+    line_.truncate(decoder_.appendToBuffer(line_.data(), bytes) - line_.constData());
+    // Characters, not UTF-16 units: a character beyond the basic plane is kept whole or not at all.
+    if (line_.size() > kMaxLineLength) {
+        qsizetype end = 0;
+        for (int k = 0; k < kMaxLineLength && end < line_.size(); ++k)
+            end += line_[end].isHighSurrogate() && end + 1 < line_.size() && line_[end + 1].isLowSurrogate()
+                       ? 2
+                       : 1;
+        if (end < line_.size()) {
+            line_.truncate(end);
+            ended_ = true;
+        }
+    }
+    return true;
+}
+
+std::optional<std::span<const QStringView>> TabularTextReader::nextFields() {
+    if (!nextLine()) return std::nullopt;
+    if (!line_.contains(separator_)) {
         ended_ = true;
+        return std::nullopt;
     }
-    return line;
+    const qsizetype count = splitTabularLine(line_, separator_, fields_);
+    return std::span<const QStringView>(fields_.data(), std::size_t(count));
 }
 
 std::optional<QStringList> TabularTextReader::next() {
-    const std::optional<QString> line = nextLine();
-    if (!line) return std::nullopt;
-    if (!line->contains(separator_)) {
-        ended_ = true;
-        return std::nullopt;
-    }
-    return splitTabularLine(*line, separator_);
+    const auto fields = nextFields();
+    if (!fields) return std::nullopt;
+    QStringList row;
+    row.reserve(qsizetype(fields->size()));
+    for (QStringView field : *fields) row.append(field.toString());
+    return row;
 }
 
-QStringList splitTabularLine(const QString& line, QChar separator) {
-    QStringList fields;
-    QStringView rest = line;
+qsizetype splitTabularLine(QStringView rest, QChar separator, std::span<QStringView, kMaxFields> fields) {
+    qsizetype count = 0;
     for (int column = 1; column <= kMaxFields; ++column) {
         const qsizetype p = rest.indexOf(separator);
         if (p >= 0) {
-            fields.append(rest.left(p).toString());
+            fields[std::size_t(count++)] = rest.left(p);
             rest = rest.mid(p + 1);
         } else if (rest.isEmpty()) {
             break;
         } else {
-            fields.append(rest.toString());
+            fields[std::size_t(count++)] = rest;
             rest = {};
         }
     }
-    return fields;
+    return count;
+}
+
+QStringList splitTabularLine(const QString& line, QChar separator) {
+    std::array<QStringView, kMaxFields> fields;
+    const qsizetype count = splitTabularLine(line, separator, fields);
+    QStringList row;
+    for (qsizetype i = 0; i < count; ++i) row.append(fields[std::size_t(i)].toString());
+    return row;
 }
 
 std::vector<QStringList> ReadTabularTextFile(QIODevice& device, QChar separator) {

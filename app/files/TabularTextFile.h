@@ -11,8 +11,11 @@
 #include <QString>
 #include <QStringConverter>
 #include <QStringList>
+#include <QStringView>
 
+#include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace qm764::files {
@@ -51,20 +54,29 @@ inline constexpr int kMaxFields = 6;
 class TabularTextReader {
 public:
     // The device stays the caller's and must outlive the reader.
-    TabularTextReader(QIODevice& device, QChar separator) : device_(device), separator_(separator) {}
+    TabularTextReader(QIODevice& device, QChar separator);
 
     // The next row, or nothing once the reading has ended (and from then on).
     std::optional<QStringList> next();
+    // The same without a copy: the fields stay valid until the next call.
+    std::optional<std::span<const QStringView>> nextFields();
 
 private:
-    std::optional<QString> nextLine();
+    bool nextLine();
 
     QIODevice& device_;
     QChar separator_;
     bool ended_ = false;
+    // Kept from line to line, so a row costs no allocation. Each line is decoded on its own: a line
+    // feed never lies inside a character, and an incomplete one at a line's end is replaced.
+    QByteArray bytes_;
+    QString line_;
+    QStringDecoder decoder_;
+    std::array<QStringView, kMaxFields> fields_;
 };
 
-// The fields of one line, at most kMaxFields.
+// The fields of one line, at most kMaxFields; the views point into the line.
+qsizetype splitTabularLine(QStringView line, QChar separator, std::span<QStringView, kMaxFields> fields);
 QStringList splitTabularLine(const QString& line, QChar separator);
 
 // All rows at once, for callers that need no progress.

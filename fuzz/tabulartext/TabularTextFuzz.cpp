@@ -1,6 +1,7 @@
 // Any bytes as a text table, read with TAB and with comma. Every row holds one to six fields that
-// together with their separators fit in one line of at most 179 characters, and there are never
-// more rows than lines in the file.
+// together with their separators fit in one line of at most 179 characters (a character beyond the
+// basic plane counts once), and there are never more rows than lines in the file; once it has ended,
+// the reading gives nothing more.
 #include <cstddef>
 #include <cstdint>
 
@@ -27,10 +28,15 @@ void readWith(const QByteArray& bytes, QChar separator) {
         qsizetype length = 0;
         for (const QString& field : row) {
             check(!field.contains(separator) && !field.contains(u'\n'));
-            length += field.size() + 1;
+            length += field.toUcs4().size() + 1;
         }
         check(length - 1 <= kMaxLineLength);
     }
+    buffer.seek(0);
+    TabularTextReader reader(buffer, separator);
+    std::size_t n = 0;
+    while (reader.next()) ++n;
+    check(n == rows.size() && !reader.next());
 }
 
 }  // namespace

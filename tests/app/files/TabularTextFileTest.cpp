@@ -102,11 +102,27 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EmptyFile", "", kTab, {}},
         // Bytes that are not valid in the encoding keep their line.
         ReadCase{"InvalidBytesTolerated", "a\xFF\tb\r\n", kTab, {{QString("a") + QChar(0xFFFD), "b"}}},
+        // A character cut short by the line's end is replaced too, and takes nothing from the next.
+        ReadCase{"IncompleteCharacterAtTheLineEnd",
+                 "a\tb\xC3\r\n\xA9\tc",
+                 kTab,
+                 {{"a", QString("b") + QChar(0xFFFD)}, {QString(QChar(0xFFFD)), "c"}}},
         // 179 characters of two bytes each are still one whole line.
         ReadCase{"Line179WideCharacters",
                  "\xC3\xA9\t" + QByteArray(177, 'x').replace("x", "\xC3\xA9") + "\r\nb\tc",
                  kTab,
-                 {{QString::fromUtf8("é"), QString(177, QChar(0xE9))}, {"b", "c"}}}),
+                 {{QString::fromUtf8("é"), QString(177, QChar(0xE9))}, {"b", "c"}}},
+        // Characters beyond the basic plane, four bytes each: 179 are still one whole line, and 180
+        // give the first 179, none of them cut in half.
+        ReadCase{
+            "Line179FourByteCharacters",
+            "a\t" + QByteArray(177, 'x').replace("x", "\xF0\x9F\x8E\xB5") + "\r\nb\tc",
+            kTab,
+            {{"a", QString::fromUtf8(QByteArray(177, 'x').replace("x", "\xF0\x9F\x8E\xB5"))}, {"b", "c"}}},
+        ReadCase{"Line180FourByteCharacters",
+                 "a\t" + QByteArray(178, 'x').replace("x", "\xF0\x9F\x8E\xB5") + "\r\nb\tc",
+                 kTab,
+                 {{"a", QString::fromUtf8(QByteArray(177, 'x').replace("x", "\xF0\x9F\x8E\xB5"))}}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(TabularTextReader, StopsForGoodAndCanBeLeftBetweenRows) {

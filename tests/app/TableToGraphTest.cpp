@@ -1,0 +1,332 @@
+// Output Tabular to graph: the active table window turned into a graph window, and a chart's points
+// written as text, read into a table and graphed again.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include "OpenFixture.h"
+#include "app/chartsetup/ChartSetup.h"
+#include "app/files/StringGridModel.h"
+#include "app/files/TabularTextFile.h"
+#include "app/files/TextLines.h"
+#include "platform/chart/PESGraph.h"
+
+using namespace qm764;
+using namespace qm764::app::testing;
+
+namespace {
+
+constexpr double Second = 1.0 / 86400.0;
+constexpr double Null = app::kNullLevel;
+
+// Written apart from the code under test: days since 30 December 1899 plus the time of day.
+double dayCount(const QDate& date, const QTime& time) {
+    return double(QDate(1899, 12, 30).daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
+}
+
+class TableToGraph : public OpenFixture {
+protected:
+    std::unique_ptr<TfrmMain> main;
+
+    void SetUp() override {
+        OpenFixture::SetUp();
+        main = openMain();
+    }
+    void TearDown() override {
+        main.reset();
+        OpenFixture::TearDown();
+    }
+
+    // The table window of a file of these lines, active.
+    TfrmList* table(const QByteArray& lines, const char* name = "table.txt") {
+        const QString path = writeFile(name, lines);
+        main->OpenFile(path);
+        const auto tables = windows<TfrmList>(*main);
+        EXPECT_FALSE(tables.empty());
+        if (tables.empty()) return nullptr;
+        activate(*main, tables.back());
+        return tables.back();
+    }
+
+    // The graph windows made from tables (the caption is the table's path).
+    std::vector<TfrmGraph*> graphs() const { return windows<TfrmGraph>(*main); }
+
+    struct Point {
+        double x;
+        double y;
+    };
+    static std::vector<Point> points(const TfrmGraph& graph) {
+        std::vector<Point> p;
+        const PESGraph& chart = *graph.PESGraph1;
+        for (int i = 0; i < chart.Points(); ++i)
+            p.push_back({chart.XDataII(0, i), double(chart.YData(0, i))});
+        return p;
+    }
+};
+
+const double T0 = dayCount(QDate(2026, 12, 13), QTime(10, 0, 0));
+
+TEST_F(TableToGraph, AGraphsLinesBecomeItsPointsAgain) {
+    TfrmList* list =
+        table("13/12/2026\t10:00:00\t55.5\r\n13/12/2026\t10:00:01\t56.0\r\n13/12/2026\t10:00:03\t57.1\r\n");
+    ASSERT_TRUE(list);
+    main->btnOutputToGraph->click();
+    ASSERT_EQ(graphs().size(), 1u);
+    const TfrmGraph& graph = *graphs()[0];
+    EXPECT_EQ(graph.windowTitle(), list->windowTitle());
+    const auto p = points(graph);
+    ASSERT_EQ(p.size(), 3u);
+    const double xs[] = {T0, T0 + Second, T0 + 3 * Second};
+    const float ys[] = {55.5f, 56.0f, 57.1f};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_NEAR(p[i].x, xs[i], 1e-9) << i;
+        EXPECT_EQ(p[i].y, double(ys[i])) << i;
+    }
+    const PESGraph& chart = *graph.PESGraph1;
+    EXPECT_NEAR(chart.ManualMinX(), T0, 1e-9);
+    EXPECT_NEAR(chart.ManualMaxX(), T0 + 3 * Second, 1e-9);
+    EXPECT_EQ(chart.ManualMinY(), 30.0);
+    EXPECT_EQ(chart.ManualMaxY(), 130.0);
+    EXPECT_EQ(graph.txtDataNo->text(), "3");
+    EXPECT_EQ(main->ClientArea->activeSubWindow(), main->frameOf(graphs()[0]));
+    EXPECT_EQ(progressWindow(*main, "Graphing Progress"), nullptr);
+    EXPECT_TRUE(messages.empty());
+    // The table stays as it was.
+    EXPECT_EQ(list->grid().RowCount(), 4);
+}
+
+struct LeqCase {
+    const char* name;
+    QByteArray lines;
+    std::vector<double> ys;
+};
+
+class LeqTables : public TableToGraph, public ::testing::WithParamInterface<LeqCase> {};
+
+// A table saved from the LEQ window is drawn as its Leq when its first row has one; otherwise as
+// its SPL column.
+TEST_P(LeqTables, GraphTheColumnTheHeaderNames) {
+    ASSERT_TRUE(table(GetParam().lines));
+    main->btnOutputToGraphClick();
+    ASSERT_EQ(graphs().size(), 1u);
+    std::vector<double> ys;
+    for (const auto& p : points(*graphs()[0])) ys.push_back(p.y);
+    EXPECT_EQ(ys, GetParam().ys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, LeqTables,
+    ::testing::Values(LeqCase{"Leq",
+                              "13/12/2026\t10:00:00\t60.5\t60.5\t\r\n13/12/2026\t10:00:01\t70.0\t67.5\t\r\n",
+                              {60.5, 67.5}},
+                      // The second's SPL is empty: the value does not convert and keeps its set-up y.
+                      LeqCase{"FirstLeqEmpty",
+                              "13/12/2026\t10:00:00\t\t\t\r\n13/12/2026\t10:00:01\t70.0\t67.5\t\r\n",
+                              {Null, 70.0}}),
+    [](const ::testing::TestParamInfo<LeqCase>& info) { return std::string(info.param.name); });
+
+struct RowCase {
+    const char* name;
+    QByteArray lines;
+    std::vector<double> xs;
+    std::vector<double> ys;
+};
+
+class MiddleRows : public TableToGraph, public ::testing::WithParamInterface<RowCase> {};
+
+// A row in between that does not convert keeps the point the set-up made (x 0, y the null level),
+// its x when only the value fails; no message. Rows out of order are drawn in table order.
+TEST_P(MiddleRows, KeepWhatTheSetUpGaveThem) {
+    ASSERT_TRUE(table(GetParam().lines));
+    main->btnOutputToGraphClick();
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(graphs().size(), 1u);
+    std::vector<double> xs, ys;
+    for (const auto& p : points(*graphs()[0])) xs.push_back(p.x), ys.push_back(p.y);
+    ASSERT_EQ(xs.size(), GetParam().xs.size());
+    for (std::size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], GetParam().xs[i], 1e-9) << i;
+    EXPECT_EQ(ys, GetParam().ys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, MiddleRows,
+    ::testing::Values(
+        RowCase{"ValueNoNumber",
+                "13/12/2026\t10:00:00\t55.5\r\n13/12/2026\t10:00:01\tn/a\r\n13/12/2026\t10:00:02\t57.0\r\n",
+                {T0, T0 + Second, T0 + 2 * Second},
+                {55.5, Null, 57.0}},
+        RowCase{"DateNoDate",
+                "13/12/2026\t10:00:00\t55.5\r\n31/02/2026\t10:00:01\t56.0\r\n13/12/2026\t10:00:02\t57.0\r\n",
+                {T0, 0.0, T0 + 2 * Second},
+                {55.5, Null, 57.0}},
+        RowCase{"OutOfOrder",
+                "13/12/2026\t10:00:05\t55.5\r\n13/12/2026\t10:00:00\t56.0\r\n13/12/2026\t10:00:02\t57.0\r\n",
+                {T0 + 5 * Second, T0, T0 + 2 * Second},
+                {55.5, 56.0, 57.0}},
+        RowCase{"OneRow", "13/12/2026\t10:00:00\t55.5\r\n", {T0}, {55.5}}),
+    [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TableToGraph, OneRowSpansFromItsTimeToItsTime) {
+    ASSERT_TRUE(table("13/12/2026\t10:00:00\t55.5\r\n"));
+    main->btnOutputToGraphClick();
+    ASSERT_EQ(graphs().size(), 1u);
+    EXPECT_NEAR(graphs()[0]->PESGraph1->ManualMinX(), T0, 1e-9);
+    EXPECT_NEAR(graphs()[0]->PESGraph1->ManualMaxX(), T0, 1e-9);
+}
+
+// The first or last row's date and time not being one: the message names the text, and the new
+// window stays with its chart as designed.
+TEST_F(TableToGraph, AnEndRowThatIsNoDateLeavesAnUnsetWindow) {
+    const struct {
+        QByteArray lines;
+        QString message;
+    } cases[] = {
+        {"13-12-2026\t10:00:00\t55.5\r\n13/12/2026\t10:00:01\t56.0\r\n",
+         "'13-12-2026 10:00:00' is not a valid date and time"},
+        {"13/12/2026\t10:00:00\t55.5\r\n13/12/2026\tnoon\t56.0\r\n",
+         "'13/12/2026 noon' is not a valid date and time"},
+    };
+    const PESGraph designed;
+    for (const auto& c : cases) {
+        messages.clear();
+        TfrmList* list = table(c.lines);
+        ASSERT_TRUE(list);
+        main->btnOutputToGraphClick();
+        EXPECT_EQ(messages, std::vector<QString>{c.message});
+        ASSERT_FALSE(graphs().empty());
+        TfrmGraph* graph = graphs().back();
+        EXPECT_EQ(graph->windowTitle(), list->windowTitle());
+        EXPECT_EQ(graph->PESGraph1->Points(), designed.Points());
+        EXPECT_EQ(graph->PESGraph1->ManualMinX(), designed.ManualMinX());
+        main->frameOf(graph)->close();
+    }
+}
+
+TEST_F(TableToGraph, NothingForAnotherWindowAndAMessageForAnEmptyTable) {
+    // A table read from a file without a separator: no data.
+    ASSERT_TRUE(table("no separator here\r\n"));
+    main->btnOutputToGraphClick();
+    EXPECT_EQ(messages, std::vector<QString>{"No data to graph !"});
+    EXPECT_TRUE(graphs().empty());
+    // The control panel active: nothing at all.
+    messages.clear();
+    activate(*main, main->State.PanelWindow);
+    main->btnOutputToGraphClick();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(graphs().empty());
+}
+
+// Cancel is seen at the row after the click: the row converted meanwhile is stored, the others keep
+// their set-up points and still count in the statistics.
+TEST_F(TableToGraph, CancelKeepsTheRowsFilledSoFar) {
+    ASSERT_TRUE(
+        table("13/12/2026\t10:00:00\t55.5\r\n13/12/2026\t10:00:01\t56.0\r\n13/12/2026\t10:00:02\t57.0\r\n"));
+    atFirstHandOver([&] {
+        TfrmScope* progress = progressWindow(*main, "Graphing Progress");
+        ASSERT_TRUE(progress);
+        EXPECT_EQ(progress->SText1->text(), "graphing.....");
+        EXPECT_EQ(progress->Progress1->maximum(), 3);
+        EXPECT_EQ(progress->Progress1->value(), 1);
+        progress->BitBtn2->click();
+    });
+    main->btnOutputToGraphClick();
+    ASSERT_EQ(graphs().size(), 1u);
+    const auto p = points(*graphs()[0]);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].y, 55.5);
+    EXPECT_EQ(p[1].y, Null);
+    EXPECT_EQ(p[2].x, 0.0);
+    EXPECT_EQ(graphs()[0]->txtDataNo->text(), "3");
+    EXPECT_EQ(progressWindow(*main, "Graphing Progress"), nullptr);
+}
+
+// Either window closed while the points are filled: the loop ends there and touches neither again.
+TEST_F(TableToGraph, AWindowClosedWhileItFillsEndsTheLoop) {
+    const QByteArray lines = "13/12/2026\t10:00:00\t55.5\r\n13/12/2026\t10:00:01\t56.0\r\n";
+    for (const bool closeGraph : {true, false}) {
+        SCOPED_TRACE(closeGraph ? "graph closed" : "table closed");
+        TfrmList* list = table(lines);
+        ASSERT_TRUE(list);
+        const std::size_t before = graphs().size();
+        QPointer<QWidget> closedOne;
+        atFirstHandOver([&] {
+            QWidget* w = closeGraph ? static_cast<QWidget*>(graphs().back()) : static_cast<QWidget*>(list);
+            closedOne = w;
+            main->frameOf(w)->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+        main->btnOutputToGraphClick();
+        EXPECT_TRUE(closedOne.isNull());
+        EXPECT_EQ(progressWindow(*main, "Graphing Progress"), nullptr);
+        if (closeGraph) {
+            EXPECT_EQ(graphs().size(), before);
+        } else {
+            // The graph is shown with the points as the set-up left them.
+            ASSERT_EQ(graphs().size(), before + 1);
+            const auto p = points(*graphs().back());
+            EXPECT_EQ(p[0].y, Null);
+            EXPECT_EQ(p[1].y, Null);
+        }
+    }
+}
+
+struct RoundTripCase {
+    const char* name;
+    QLocale locale;
+    const char* file;
+};
+
+class TextRoundTrip : public OpenFixture, public ::testing::WithParamInterface<RoundTripCase> {};
+
+// A chart's points written as text the way the export writes them, read into a table and graphed:
+// the same times to the second and the same levels to the tenth of a dB.
+TEST_P(TextRoundTrip, AChartsPointsComeBack) {
+    const RoundTripCase& c = GetParam();
+    QLocale::setDefault(c.locale);
+    auto main = openMain();
+    const QString path = dir.filePath(c.file);
+    const QChar separator = QString(c.file).endsWith(".csv") ? files::kComma : files::kTab;
+    std::vector<double> xs;
+    std::vector<float> ys;
+    files::TabularTextFile out;
+    ASSERT_TRUE(out.open(path));
+    const double start = dayCount(QDate(2026, 12, 31), QTime(23, 58, 0));
+    for (int i = 0; i < 50; ++i) {
+        // Whole seconds and tenths of a dB, as the lines keep them; across a year's end.
+        const double x = start + 7 * i * Second;
+        const float y = float(std::round((40.0 + 0.37 * i) * 10.0) / 10.0);
+        ASSERT_TRUE(out.writeLine(files::ChartTextLine(x, y, separator, c.locale)));
+        xs.push_back(x);
+        ys.push_back(y);
+    }
+    out.close();
+
+    main->OpenFile(path);
+    ASSERT_EQ(windows<TfrmList>(*main).size(), 1u);
+    EXPECT_EQ(windows<TfrmList>(*main)[0]->grid().RowCount(), 51);
+    main->btnOutputToGraphClick();
+    EXPECT_TRUE(messages.empty());
+    const auto graphs = windows<TfrmGraph>(*main);
+    ASSERT_EQ(graphs.size(), 1u);
+    const PESGraph& chart = *graphs[0]->PESGraph1;
+    ASSERT_EQ(chart.Points(), 50);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_NEAR(chart.XDataII(0, i), xs[std::size_t(i)], 0.001 * Second) << i;
+        EXPECT_EQ(chart.YData(0, i), ys[std::size_t(i)]) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, TextRoundTrip,
+    ::testing::Values(
+        RoundTripCase{"CTxt", QLocale::c(), "points.txt"}, RoundTripCase{"CCsv", QLocale::c(), "points.csv"},
+        // Comma decimals, day-first dates with two-digit years.
+        RoundTripCase{"GermanTxt", QLocale(QLocale::German, QLocale::Germany), "points.txt"},
+        RoundTripCase{"BritishCsv", QLocale(QLocale::English, QLocale::UnitedKingdom), "points.csv"},
+        RoundTripCase{"AmericanTxt", QLocale(QLocale::English, QLocale::UnitedStates), "points.txt"}),
+    [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

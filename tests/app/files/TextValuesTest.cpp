@@ -1,0 +1,155 @@
+#include "app/files/TextValues.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <cmath>
+
+#include "app/graph/GraphTextForms.h"
+
+namespace qm764::files {
+namespace {
+
+constexpr int kReferenceYear = 2026;
+
+double chartTime(const QDateTime& t) {
+    return double(QDate(1899, 12, 30).daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// The date and time as the exports write them: short date, a blank, long time without the zone.
+QString written(const QLocale& locale, const QDateTime& t) {
+    return locale.toString(t.date(), locale.dateFormat(QLocale::ShortFormat)) + u' ' +
+           locale.toString(t.time(), graph::longTimeFormat(locale));
+}
+
+const QDateTime kTimes[] = {
+    {QDate(2026, 12, 3), QTime(9, 5, 7)},    {QDate(2026, 1, 31), QTime(0, 0, 0)},
+    {QDate(2024, 2, 29), QTime(12, 0, 0)},   {QDate(2009, 3, 5), QTime(23, 59, 59)},
+    {QDate(2030, 10, 10), QTime(12, 30, 1)}, {QDate(1999, 7, 4), QTime(0, 59, 30)},
+};
+
+class Locales : public testing::TestWithParam<const char*> {
+protected:
+    QLocale locale() const { return std::string(GetParam()) == "C" ? QLocale::c() : QLocale(GetParam()); }
+};
+
+// What the exports write reads back to the same date and time; QLocale, reading the same text by the
+// same format, agrees on everything but the century of a two-digit year (it takes the 1900s).
+TEST_P(Locales, ReadsWhatTheLocaleWritesAsQLocaleReadsIt) {
+    const QLocale l = locale();
+    const DateTimeReader reader(l, kReferenceYear);
+    EXPECT_TRUE(reader.fast()) << reader.format().toStdString();
+    const bool twoDigitYear = !reader.format().contains(u"yyyy");
+    for (const QDateTime& t : kTimes) {
+        const QString text = written(l, t);
+        const auto read = reader.read(text);
+        ASSERT_TRUE(read.has_value()) << text.toStdString();
+        EXPECT_DOUBLE_EQ(*read, chartTime(t)) << text.toStdString();
+
+        const QDateTime byQt = l.toDateTime(text, reader.format());
+        ASSERT_TRUE(byQt.isValid()) << text.toStdString();
+        EXPECT_EQ(byQt.time(), t.time());
+        EXPECT_EQ(byQt.date().month(), t.date().month());
+        EXPECT_EQ(byQt.date().day(), t.date().day());
+        EXPECT_EQ(byQt.date().year() % 100, t.date().year() % 100);
+        if (!twoDigitYear) {
+            EXPECT_EQ(byQt.date().year(), t.date().year());
+        }
+    }
+}
+
+// Texts that are no date and time in the locale's formats: QLocale refuses them too.
+TEST_P(Locales, RefusesWhatQLocaleRefuses) {
+    const QLocale l = locale();
+    const DateTimeReader reader(l, kReferenceYear);
+    const QDateTime t(QDate(2026, 12, 3), QTime(9, 5, 7));
+    const QString good = written(l, t);
+    const QString date = l.toString(t.date(), l.dateFormat(QLocale::ShortFormat));
+    const QString time = l.toString(t.time(), graph::longTimeFormat(l));
+    const QString bad[] = {QString(), "abc", date, time, good + " x", "x" + good};
+    for (const QString& text : bad) {
+        EXPECT_FALSE(reader.read(text).has_value()) << text.toStdString();
+        EXPECT_FALSE(l.toDateTime(text, reader.format()).isValid()) << text.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, Locales,
+                         testing::Values("C", "de_DE", "en_US", "en_GB", "ja_JP", "ko_KR", "fi_FI", "bg_BG",
+                                         "ar_EG", "es_ES", "hu_HU"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+struct TextCase {
+    const char* name;
+    const char* locale;
+    const char* date;
+    const char* time;
+    std::optional<QDateTime> expected;
+};
+
+class DateTimeTexts : public testing::TestWithParam<TextCase> {};
+
+TEST_P(DateTimeTexts, Read) {
+    const TextCase& c = GetParam();
+    const QLocale l = std::string(c.locale) == "C" ? QLocale::c() : QLocale(c.locale);
+    const auto read =
+        DateTimeReader(l, kReferenceYear).read(QString::fromUtf8(c.date), QString::fromUtf8(c.time));
+    ASSERT_EQ(read.has_value(), c.expected.has_value());
+    if (read) {
+        EXPECT_DOUBLE_EQ(*read, chartTime(*c.expected));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DateTimeTexts,
+    testing::Values(
+        // Two-digit years fall within fifty years before the reference year and forty-nine after.
+        TextCase{"YearOfTheReference", "de_DE", "03.12.26", "10:00:00", QDateTime({2026, 12, 3}, {10, 0})},
+        TextCase{"FortyNineAfter", "de_DE", "03.12.75", "10:00:00", QDateTime({2075, 12, 3}, {10, 0})},
+        TextCase{"FiftyBefore", "de_DE", "03.12.76", "10:00:00", QDateTime({1976, 12, 3}, {10, 0})},
+        TextCase{"CenturyStart", "de_DE", "01.01.00", "00:00:00", QDateTime({2000, 1, 1}, {0, 0})},
+        // A four-digit year as written; a two-digit one where four are expected is windowed too.
+        TextCase{"FourDigits", "en_GB", "03/12/1926", "10:00:00", QDateTime({1926, 12, 3}, {10, 0})},
+        TextCase{"TwoDigitsForFour", "en_GB", "03/12/26", "10:00:00", QDateTime({2026, 12, 3}, {10, 0})},
+        // Digits without their leading zeros, and blanks around and between.
+        TextCase{"NoLeadingZeros", "de_DE", "3.1.26", "9:5:7", QDateTime({2026, 1, 3}, {9, 5, 7})},
+        TextCase{"Blanks", "de_DE", " 03.12.26", "  10:00:00 ", QDateTime({2026, 12, 3}, {10, 0})},
+        // Month names in any case; 12 AM is midnight, 12 PM noon.
+        TextCase{"MonthNameAnyCase", "C", "3 DEC 2026", "10:00:00", QDateTime({2026, 12, 3}, {10, 0})},
+        TextCase{"Midnight", "en_US", "12/3/26", "12:00:00 AM", QDateTime({2026, 12, 3}, {0, 0})},
+        TextCase{"Noon", "en_US", "12/3/26", "12:00:01 pm", QDateTime({2026, 12, 3}, {12, 0, 1})},
+        TextCase{"Hour13WithPm", "en_US", "12/3/26", "13:00:00 PM", std::nullopt},
+        TextCase{"NoSuchDay", "de_DE", "31.02.26", "10:00:00", std::nullopt},
+        TextCase{"Hour24", "de_DE", "03.12.26", "24:00:00", std::nullopt},
+        TextCase{"DateCellEmpty", "de_DE", "", "10:00:00", std::nullopt},
+        TextCase{"DotsInAnotherLocale", "en_GB", "03.12.2026", "10:00:00", std::nullopt}),
+    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+
+// The numbers the exports write, and a few they do not: the reader gives what QLocale gives.
+TEST(NumberReader, ReadsAsQLocaleDoes) {
+    const char* texts[] = {"61.5", "61,5",  "-0.5", " 65.3 ", "1.234568E7", "1,234.5", "1.234,5",
+                           "INF",  "-INF",  "NAN",  "abc",    "",           "1e",      ".5",
+                           "5.",   "+3",    "-",    "1e-3",   "007.5",      "1 000",   "12a",
+                           "0.05", "140.0", "1..2", "--1",    "65.3\t",     "1e400",   "٦٥٫٣"};
+    for (const QLocale& l : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
+                             QLocale(QLocale::Arabic, QLocale::Egypt)}) {
+        const NumberReader reader(l);
+        for (const char* utf8 : texts) {
+            const QString text = QString::fromUtf8(utf8);
+            bool ok = false;
+            const double byQt = l.toDouble(text, &ok);
+            const auto read = reader.read(text);
+            ASSERT_EQ(read.has_value(), ok) << utf8 << " in " << l.name().toStdString();
+            if (ok && std::isnan(byQt)) {
+                EXPECT_TRUE(std::isnan(*read));
+            } else if (ok) {
+                EXPECT_EQ(*read, byQt) << utf8 << " in " << l.name().toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qm764::files

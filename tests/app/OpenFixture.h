@@ -42,6 +42,9 @@ protected:
         auto main = std::make_unique<TfrmMain>(env);
         main->resize(900, 600);
         main->show();
+        // The Real-Time Graph the program opens with would count among the graph windows here.
+        if (QMdiSubWindow* frame = main->frameOf(main->State.RealTimeGraph)) frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return main;
     }
 

@@ -74,15 +74,14 @@ struct TMainEnvironment {
     std::function<void(const QUrl&)> openUrl;  // opens a page with the desktop's default program
     std::function<void()> quit;                // ends the event loop at once
     std::function<double()> now;               // the current time as a chart time
-    std::function<qint64()> pumpClock;         // milliseconds, for the loops that let messages through
-    qm764::vdlnk::Link* link = nullptr;        // the meter link (default: the program-wide one)
-    TFileDialog saveFileName;                  // SaveDialog1
-    TFileDialog openFileName;                  // OpenDialog1
-    TPrinterDialog printDialog;                // PrintDialog1
-    TPrinterDialog printerSetup;               // PrinterSetupDialog1
-    // Milliseconds from any fixed start, for the loops that let messages through between rows (text
-    // open, table to graph): tests give one that makes every row a hand-over.
-    std::function<qint64()> loopClock;
+    // Milliseconds from any fixed start, for the loops that let messages through between lines or rows
+    // (export, text open, table to graph): tests give one that makes every row a hand-over.
+    std::function<qint64()> pumpClock;
+    qm764::vdlnk::Link* link = nullptr;  // the meter link (default: the program-wide one)
+    TFileDialog saveFileName;            // SaveDialog1
+    TFileDialog openFileName;            // OpenDialog1
+    TPrinterDialog printDialog;          // PrintDialog1
+    TPrinterDialog printerSetup;         // PrinterSetupDialog1
 };
 
 class TfrmMain : public QMainWindow, public TChildHost {

@@ -9,7 +9,6 @@
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -172,9 +171,9 @@ int TfrmMain::ParseMemoryImage() {
 }
 
 QString TfrmMain::DataSetsTempFolder() const {
-    // The program's own folder is read-only once installed; what it writes for itself goes here.
-    const QString programData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + '/';
-    return meter::dataSetsTempFolder(UserFolder, programData);
+    // The program's own folder is read-only once installed; what it writes for itself goes to its
+    // data folder.
+    return meter::dataSetsTempFolder(UserFolder, programDataFolder());
 }
 
 QDateTime TfrmMain::nowDateTime() const {
@@ -197,7 +196,7 @@ TfrmGraph* TfrmMain::OpenDataLoggerGraph(double now, bool settle) {
     // bottom for the tool bar and status bar that share it.
     frame->setGeometry(0, 0, width(), height() - menuBar()->height() - 60);
     app::InitChart(*window->PESGraph1, 1, kFirstChartPoints, now, now + kFirstChartPoints / kSecondsPerDay,
-                   app::kLevelMin, app::kLevelMax, ProgramFolder());
+                   app::kLevelMin, app::kLevelMax, programDataFolder());
     window->PESGraph1->setAllowGraphAnnotHotSpots(true);
     connect(window, &TfrmGraph::ShowDataSet, this, &TfrmMain::ShowDataSet);
     connect(window, &TfrmGraph::ChangeSetStart, this, &TfrmMain::ChangeSetStart);

@@ -163,7 +163,7 @@ void TfrmMain::openTableFile(const QString& fileName, QChar separator) {
     {
         // Another open or a graph of the table would start a loop inside this one.
         const app::BusyGuard guard({Open1}, {SpeedButton1, btnOutputToGraph});
-        app::MessagePump pump(env_.loopClock);
+        app::MessagePump pump(env_.pumpClock);
         files::TabularTextReader reader(file, separator);
         int row = 0;
         while (const auto fields = reader.nextFields()) {
@@ -233,7 +233,7 @@ void TfrmMain::btnOutputToGraphClick() {
     app::ScopedWindow<TfrmScope> progress = app::showGraphingProgress(this, n);
     {
         const app::BusyGuard guard({Open1}, {SpeedButton1, btnOutputToGraph});
-        app::MessagePump pump(env_.loopClock);
+        app::MessagePump pump(env_.pumpClock);
         for (int r = 1; r <= n; ++r) {
             if (progress && progress->cancelled()) break;
             if (pump.due()) {

@@ -25,6 +25,7 @@
 #include "MainFixture.h"
 #include "MeterProcess.h"
 #include "app/UDateTime.h"
+#include "app/chartsetup/ChartSetup.h"
 #include "app/graph/GraphTextForms.h"
 #include "app/graph/UGraph.h"
 #include "controls/Slider2.h"
@@ -373,6 +374,21 @@ TEST_F(DataLogger, ASecondDownloadRestoresTheWindowAndReplacesTheList) {
     EXPECT_EQ(window->txtDataNo->text(), "4");
 }
 
+TEST_F(DataLogger, TheWindowTakesTheLookSavedAsTemplate) {
+    // Graph Option keeps the look in the program's data folder: the window made by a download reads it
+    // from there as every other graph window does.
+    PESGraph look;
+    app::InitChart(look, 1, 0, 0.0, 0.0, 30.0f, 130.0f, dir.filePath("data"));
+    look.setGridStyle(chart::sgThick);
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("data/template")));
+    app::StoreChartTemplate(look, app::templatePath(dir.filePath("data")));
+
+    auto main = connectedMain();
+    main->LoadData1Click();
+    ASSERT_TRUE(main->State.DataLoggerGraph);
+    EXPECT_EQ(main->State.DataLoggerGraph->PESGraph1->GridStyle(), chart::sgThick);
+}
+
 // Set index, points, sampling-rate text, slider range and thumbs, and the whole-set fields.
 struct Display {
     int set;
@@ -656,6 +672,7 @@ TEST_F(DataLogger, EraseWhileRecordingOnlySaysSo) {
 TEST_F(DataLogger, ClosingTheEraseQuestionErasesNothing) {
     app::setConfirmSink({});  // the real box
     auto main = connectedMain();
+    main->MainTimer->stop();  // a poll while the box is open (a slow machine) is not an erase
     answerNextModal<QMessageBox>([](QMessageBox& box) {
         EXPECT_EQ(box.text(), "Are you sure to erase memory ?");
         box.close();

@@ -38,7 +38,7 @@ protected:
 
     std::unique_ptr<TfrmMain> openMain() {
         TMainEnvironment env = environment();
-        env.loopClock = [this] { return clock += MessagePump::kIntervalMs; };
+        env.pumpClock = [this] { return clock += MessagePump::kIntervalMs; };
         auto main = std::make_unique<TfrmMain>(env);
         main->resize(900, 600);
         main->show();

@@ -110,8 +110,9 @@ void TfrmMain::LoadData1Click() {
     // Polling resumes whatever happens below; the transfer has stopped it.
     const auto resumePolling = qScopeGuard([this] { MainTimer->start(); });
     // Until the abort is written the meter is still in its dump: nothing else may reach for it, and
-    // the window being filled stays.
-    const app::BusyGuard guard({LoadData1, EraseMemory1, Open1}, {btnDataLogger, SpeedButton1});
+    // the window being filled stays; Save would copy or draw the memory the blocks are replacing.
+    const app::BusyGuard guard({LoadData1, EraseMemory1, Open1, Save1},
+                               {btnDataLogger, SpeedButton1, SpeedButton2});
     const QScopedValueRollback busy(State.DataLoggerBusy, true);
 
     const meter::DownloadResult result = DownloadLogger();

@@ -569,9 +569,10 @@ TEST_F(DataLogger, WhileTheBlocksComeInNothingStartsAnotherTransferNorClosesTheW
         const std::size_t callsBefore = link.calls.size();
         EXPECT_TRUE(main->frmScope->isVisible());
         EXPECT_EQ(main->frmScope->windowTitle(), "Data Retriving Progress");
-        for (QAction* a : {main->LoadData1, main->EraseMemory1, main->Open1})
+        for (QAction* a : {main->LoadData1, main->EraseMemory1, main->Open1, main->Save1})
             EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-        for (QWidget* w : std::initializer_list<QWidget*>{main->btnDataLogger, main->SpeedButton1})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{main->btnDataLogger, main->SpeedButton1, main->SpeedButton2})
             EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
 
         EXPECT_FALSE(main->frameOf(main->State.DataLoggerGraph)->close());
@@ -594,7 +595,8 @@ TEST_F(DataLogger, WhileTheBlocksComeInNothingStartsAnotherTransferNorClosesTheW
 
     // All back as it was.
     EXPECT_FALSE(main->State.DataLoggerBusy);
-    for (QAction* a : {main->LoadData1, main->EraseMemory1, main->Open1}) EXPECT_TRUE(a->isEnabled());
+    for (QAction* a : {main->LoadData1, main->EraseMemory1, main->Open1, main->Save1})
+        EXPECT_TRUE(a->isEnabled());
     EXPECT_TRUE(main->btnDataLogger->isEnabled());
     answers = {TAnswer::No};
     EXPECT_TRUE(main->frameOf(main->State.DataLoggerGraph)->close());

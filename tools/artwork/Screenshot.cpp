@@ -1,16 +1,18 @@
 // qm764-screenshot OUTPUT.png [--simulate | --link X] [--wait MS] [--about ABOUT.png] [--minimise-panel]
-// [--screen] [--datalogger | --realtime | --leq [SECONDS]]: starts the main window like the program
-// does, lets it run for a while (3 s by default) and saves a picture of it for the README; --about also
-// saves one of the About box. --minimise-panel minimises the control panel first; --screen takes the
+// [--screen] [--datalogger | --realtime | --leq [SECONDS] | --table FILE]: starts the main window like the
+// program does, lets it run for a while (3 s by default) and saves a picture of it for the README; --about
+// also saves one of the About box. --minimise-panel minimises the control panel first; --screen takes the
 // picture from the screen, window manager's frame included, instead of letting the window draw itself.
 // --datalogger then runs Data Logger > Load Data and pictures the DataLogger window instead, with the
 // meter's sets listed and the first one drawn. --realtime instead runs Real Time > Run once the meter
 // answers (2000 samples at the interval the settings hold, 0.5 s at first) and pictures the Real-Time
 // Graph after the wait (40 s by default), while it records. --leq opens the LEQ window instead, starts a
-// one-minute measurement and pictures the window once it has run for SECONDS (12 by default).
+// one-minute measurement and pictures the window once it has run for SECONDS (12 by default). --table
+// opens the text table FILE, turns it into a graph and pictures the two side by side.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
         environment.programDataFolder = documents.path();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     }
+    if (args.contains("--table")) QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     if (args.contains("--datalogger")) {
         // The download keeps its image under the documents folder: not the user's. Dates as in the
         // graph window's picture.
@@ -99,6 +102,29 @@ int main(int argc, char** argv) {
         });
         return QApplication::exec();
     }
+    if (args.contains("--table")) {
+        // A text table beside the graph made from it, the pair filling the client area.
+        window.resize(1100, 720);
+        const QString file = args.value(args.indexOf("--table") + 1);
+        QTimer::singleShot(wait, &app, [&, file] {
+            if (TfrmGraph* realTimeGraph = window.State.RealTimeGraph) realTimeGraph->frameWindow()->close();
+            if (window.State.PanelWindow) window.State.PanelWindow->SpeedButton1Click();
+            window.OpenFile(file);
+            QMdiSubWindow* table = window.ClientArea->currentSubWindow();
+            window.btnOutputToGraphClick();
+            QMdiSubWindow* graph = window.ClientArea->currentSubWindow();
+            if (!table || !graph || table == graph) {
+                std::fprintf(stderr, "no table or no graph from %s\n", qPrintable(file));
+                QCoreApplication::exit(1);
+                return;
+            }
+            const QSize area = window.ClientArea->size();
+            table->setGeometry(0, 0, 420, area.height());
+            graph->setGeometry(420, 0, area.width() - 420, area.height());
+            QTimer::singleShot(500, &app, [&] { shoot(static_cast<QWidget*>(window.ClientArea)); });
+        });
+        return QApplication::exec();
+    }
     if (args.contains("--datalogger")) {
         window.resize(1100, 720);
         QTimer::singleShot(wait, &app, [&] {
@@ -135,15 +161,7 @@ int main(int argc, char** argv) {
                     QCoreApplication::exit(1);
                     return;
                 }
-                QWidget* frame = graph->frameWindow();
-                const QPoint at = frame->mapToGlobal(QPoint());
-                const QPixmap shot =
-                    args.contains("--screen")
-                        ? frame->screen()->grabWindow(0, at.x(), at.y(), frame->width(), frame->height())
-                        : frame->grab();
-                const bool saved = shot.save(args.at(1));
-                if (!saved) std::fprintf(stderr, "cannot write %s\n", qPrintable(args.at(1)));
-                QCoreApplication::exit(saved ? 0 : 1);
+                shoot(graph->frameWindow());
             });
         });
         return QApplication::exec();

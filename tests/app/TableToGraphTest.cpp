@@ -7,7 +7,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "AnswerModal.h"
 #include "OpenFixture.h"
+#include "app/UScope.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/files/StringGridModel.h"
 #include "app/files/TabularTextFile.h"
@@ -281,8 +283,8 @@ struct RoundTripCase {
 
 class TextRoundTrip : public OpenFixture, public ::testing::WithParamInterface<RoundTripCase> {};
 
-// A chart's points written as text the way the export writes them, read into a table and graphed:
-// the same times to the second and the same levels to the tenth of a dB.
+// A chart's points exported as text, read into a table and graphed: the same times to the second and
+// the same levels to the tenth of a dB.
 TEST_P(TextRoundTrip, AChartsPointsComeBack) {
     const RoundTripCase& c = GetParam();
     QLocale::setDefault(c.locale);
@@ -291,18 +293,22 @@ TEST_P(TextRoundTrip, AChartsPointsComeBack) {
     const QChar separator = QString(c.file).endsWith(".csv") ? files::kComma : files::kTab;
     std::vector<double> xs;
     std::vector<float> ys;
-    files::TabularTextFile out;
-    ASSERT_TRUE(out.open(path));
+    PESGraph source;
+    source.setSubsets(1);
+    source.setPoints(50);
     const double start = dayCount(QDate(2026, 12, 31), QTime(23, 58, 0));
     for (int i = 0; i < 50; ++i) {
         // Whole seconds and tenths of a dB, as the lines keep them; across a year's end.
         const double x = start + 7 * i * Second;
         const float y = float(std::round((40.0 + 0.37 * i) * 10.0) / 10.0);
-        ASSERT_TRUE(out.writeLine(files::ChartTextLine(x, y, separator, c.locale)));
+        source.setXDataII(0, i, x);
+        source.setYData(0, i, y);
         xs.push_back(x);
         ys.push_back(y);
     }
-    out.close();
+    answerNextModal<TfrmScope>([](TfrmScope& range) { range.BitBtn1->click(); });  // all points
+    main->ExportChart(source, path, separator);
+    ASSERT_TRUE(QFileInfo::exists(path));
 
     main->OpenFile(path);
     ASSERT_EQ(windows<TfrmList>(*main).size(), 1u);

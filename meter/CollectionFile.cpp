@@ -33,19 +33,8 @@ bool readCollectionFile(const QString& fileName, std::vector<std::uint8_t>& Memo
 
 DownloadResult openCollectionImage(std::vector<std::uint8_t>& MemoryImage, std::int32_t& ImageEndAddress,
                                    const DownloadSteps& steps) {
-    DownloadResult result;
     ImageEndAddress = imageEndAddress(MemoryImage);
-    result.code = steps.ParseMemoryImage ? steps.ParseMemoryImage() : 0;
-    if (keepsDownloadedImage(result.code)) {
-        if (writeDataSetsTemp(steps.tempFolder, MemoryImage, ImageEndAddress) == TempImageWrite::NoFolder) {
-            result.folderError = steps.tempFolder;
-            return result;
-        }
-        // A file that cannot be written is passed over without a word; the sets are there all the same.
-        if (steps.showFirstSet) steps.showFirstSet();
-    }
-    MemoryImage.clear();
-    return result;
+    return keepParsedImage(MemoryImage, ImageEndAddress, steps);
 }
 
 }  // namespace qm764::meter

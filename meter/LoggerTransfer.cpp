@@ -116,6 +116,12 @@ DownloadResult LoggerTransfer::DownloadLogger(std::vector<std::uint8_t>& MemoryI
         MemoryImage.clear();
         return result;
     }
+    return keepParsedImage(MemoryImage, ImageEndAddress, steps);
+}
+
+DownloadResult keepParsedImage(std::vector<std::uint8_t>& MemoryImage, std::int32_t ImageEndAddress,
+                               const DownloadSteps& steps) {
+    DownloadResult result;
     result.code = steps.ParseMemoryImage ? steps.ParseMemoryImage() : 0;
     if (keepsDownloadedImage(result.code)) {
         if (writeDataSetsTemp(steps.tempFolder, MemoryImage, ImageEndAddress) == TempImageWrite::NoFolder) {

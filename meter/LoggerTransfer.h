@@ -102,6 +102,12 @@ private:
 // Parse results after which the image is kept in the temporary file and the first set is shown.
 bool keepsDownloadedImage(int parseResult);
 
+// What follows a filled image, downloaded or read from a collection file: the parse, and after a
+// result that keeps the image, the temporary image file by its length rule and the first set shown.
+// The image is emptied at the end, except when the temporary folder could not be made.
+DownloadResult keepParsedImage(std::vector<std::uint8_t>& MemoryImage, std::int32_t ImageEndAddress,
+                               const DownloadSteps& steps);
+
 // What Load Data does with a result: mark the data unsaved, show a message (empty: none) and send
 // the abort.
 struct DownloadOutcome {

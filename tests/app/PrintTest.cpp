@@ -17,10 +17,13 @@
 #include "MainFixture.h"
 #include "app/GridPrintout.h"
 #include "app/GridWindow.h"
+#include "app/ULEQ.h"
+#include "app/UList.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/files/GridPrintLine.h"
 #include "app/files/StringGridModel.h"
 #include "app/graph/UGraph.h"
+#include "meter/LeqMeasurement.h"
 #include "platform/chart/PECustomizeDialog.h"
 #include "platform/chart/PESGraph.h"
 
@@ -361,6 +364,83 @@ TEST_P(GridPrintout, EveryRowLiesWhollyInsideThePrintableArea) {
 INSTANTIATE_TEST_SUITE_P(Grids, GridPrintout,
                          ::testing::Values(GridCase{"Table", kTableHeader}, GridCase{"Leq", kLeqHeader}),
                          [](const ::testing::TestParamInfo<GridCase>& info) { return info.param.what; });
+
+// ---- The program's own table and LEQ windows ----
+
+// The printed pages of the active child, each as its lines with runs of spaces made one.
+std::vector<QStringList> printActiveChild(TfrmMain& main, const QString& pdf) {
+    main.Print1->trigger();
+    const auto text = pdfText(pdf, {"-layout"});
+    if (!text) return {};
+    return pagesOf(*text);
+}
+
+TEST_F(Printing, TableWindowOpenedFromATextFilePrintsItsRowsOverWholePages) {
+    SKIP_WITHOUT_PDFTOTEXT();
+    main->Printer().setPageSize(kShortPage);
+    // A graph's export: date, time and level. A 10-character date fills its field and runs into the
+    // time; the row number and the level are followed by two spaces for each character they lack.
+    QByteArray file;
+    QStringList expected{"No Date Time Value"};
+    for (int i = 1; i <= 120; ++i) {
+        const QString time = QString("14:03:%1").arg(i % 60, 2, 10, QChar('0'));
+        const QString level = QString::number(50.0 + i / 10.0, 'f', 1);
+        file += ("05/03/2009\t" + time + "\t" + level + "\r\n").toLatin1();
+        expected << QString("%1 05/03/2009%2 %3").arg(i).arg(time, level);
+    }
+    QFile out(dir.filePath("night.txt"));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+    out.close();
+    main->OpenFile(out.fileName());
+    QPointer<TfrmList> table;
+    for (QMdiSubWindow* frame : main->ClientArea->subWindowList())
+        if (auto* w = qobject_cast<TfrmList*>(frame->widget())) table = w;
+    ASSERT_TRUE(table);
+    activate(table);
+
+    const std::vector<QStringList> pages = printActiveChild(*main, pdfFile());
+    ASSERT_EQ(printDialogs, 1);
+    ASSERT_GE(pages.size(), 2u);
+    const int rowsPerPage = gridPrintLayout(main->Printer()).rowsPerPage;
+    QStringList printed;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p + 1 < pages.size()) {
+            EXPECT_EQ(pages[p].size(), rowsPerPage) << "page " << p + 1;
+        }
+        printed += pages[p];
+    }
+    EXPECT_EQ(printed.join('\n').toStdString(), expected.join('\n').toStdString());
+}
+
+TEST_F(Printing, LeqWindowPrintsFourFieldsAndNoLeq) {
+    SKIP_WITHOUT_PDFTOTEXT();
+    main->LEQ1Click();
+    ASSERT_TRUE(main->LEQWindow);
+    TfrmLEQ& leq = *main->LEQWindow;
+    // The Leq column holds values found nowhere else, so one printed would show.
+    const struct {
+        const char *time, *spl, *leq;
+    } seconds[] = {{"14:15:10", "60.0", "91.1"}, {"14:15:11", "", ""}, {"14:15:12", "70.0", "92.2"}};
+    int row = 0;
+    for (const auto& s : seconds) {
+        meter::LeqSecond second;
+        second.row = ++row;
+        second.dateText = "27 Mar 2026";
+        second.timeText = s.time;
+        second.splText = s.spl;
+        second.leqText = s.leq;
+        if (!second.leqText.isEmpty()) second.leq = second.leqText.toFloat();
+        leq.AddSecond(second);
+    }
+    activate(&leq);
+
+    const std::vector<QStringList> pages = printActiveChild(*main, pdfFile());
+    ASSERT_EQ(printDialogs, 1);
+    // An 11-character date runs straight into the time.
+    EXPECT_EQ(pages, (std::vector<QStringList>{{"No Date TIME SPL", "1 27 Mar 202614:15:10 60.0",
+                                                "2 27 Mar 202614:15:11", "3 27 Mar 202614:15:12 70.0"}}));
+}
 
 // ---- The chart print ----
 

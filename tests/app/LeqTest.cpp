@@ -170,7 +170,8 @@ TEST_F(LeqWindow, OneWindowWithItsTableAndDurationsRestoredWhenAskedAgain) {
     main->LEQ1->trigger();
     EXPECT_EQ(main->LEQWindow, &w);
     EXPECT_FALSE(frame->isMinimized());
-    EXPECT_EQ(main->ClientArea->subWindowList().size(), 3);  // the control panel, the Real-Time Graph and this
+    // the control panel, the Real-Time Graph and this
+    EXPECT_EQ(main->ClientArea->subWindowList().size(), 3);
 }
 
 TEST_F(LeqWindow, RefusedWhileTheMeterRecords) {

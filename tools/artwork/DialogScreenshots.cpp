@@ -20,9 +20,9 @@
 #include "app/UDateTime.h"
 #include "app/UOpenSave.h"
 #include "app/UScope.h"
+#include "app/USetupRealTime.h"
 #include "app/graph/UAnnoEdit.h"
 #include "app/graph/UDelAnno.h"
-#include "app/USetupRealTime.h"
 
 using namespace qm764::app;
 

@@ -226,7 +226,14 @@ void TfrmMain::btnOutputToGraphClick() {
         ends[i] = *x;
     }
     PESGraph& chart = *graph->PESGraph1;
-    app::InitChart(chart, 1, n, ends[0], ends[1], app::kLevelMin, app::kLevelMax, programDataFolder());
+    try {
+        app::InitChart(chart, 1, n, ends[0], ends[1], app::kLevelMin, app::kLevelMax, programDataFolder());
+    } catch (const app::ChartFileError& e) {
+        // A template that cannot be read: the window stays as it was made, as for an end row that
+        // is no date and time.
+        app::ShowError(this, QString::fromStdString(e.what()));
+        return;
+    }
 
     // A table saved from the LEQ window is drawn as its running Leq.
     const int valueColumn = cells.Cells(4, 0) == u"Leq" ? 4 : 3;

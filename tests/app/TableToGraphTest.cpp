@@ -207,6 +207,19 @@ TEST_F(TableToGraph, AnEndRowThatIsNoDateLeavesAnUnsetWindow) {
     }
 }
 
+// A chart template that cannot be read whole: the set-up stops with the reason, and the new window
+// stays as it was made, as for an end row that is no date.
+TEST_F(TableToGraph, ATemplateThatCannotBeReadLeavesAnUnsetWindow) {
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("data/template")));
+    writeFile("data/template/graph.ghf", QByteArray("\x10\x00\x00\x00", 4) + "abc");
+    ASSERT_TRUE(table("13/12/2026\t10:00:00\t55.5\r\n"));
+    main->btnOutputToGraphClick();
+    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_EQ(graphs().size(), 1u);
+    EXPECT_EQ(graphs()[0]->PESGraph1->Points(), PESGraph().Points());
+    EXPECT_EQ(progressWindow(*main, "Graphing Progress"), nullptr);
+}
+
 TEST_F(TableToGraph, NothingForAnotherWindowAndAMessageForAnEmptyTable) {
     // A table read from a file without a separator: no data.
     ASSERT_TRUE(table("no separator here\r\n"));

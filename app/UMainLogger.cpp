@@ -196,8 +196,15 @@ TfrmGraph* TfrmMain::OpenDataLoggerGraph(double now, bool settle) {
     // The main window's client area is what lies below its menu bar; the window leaves room at the
     // bottom for the tool bar and status bar that share it.
     frame->setGeometry(0, 0, width(), height() - menuBar()->height() - 60);
-    app::InitChart(*window->PESGraph1, 1, kFirstChartPoints, now, now + kFirstChartPoints / kSecondsPerDay,
-                   app::kLevelMin, app::kLevelMax, programDataFolder());
+    try {
+        app::InitChart(*window->PESGraph1, 1, kFirstChartPoints, now,
+                       now + kFirstChartPoints / kSecondsPerDay, app::kLevelMin, app::kLevelMax,
+                       programDataFolder());
+    } catch (const app::ChartFileError& e) {
+        // A template that cannot be read: the window goes on with the chart as made, and the user
+        // hears why.
+        app::ShowError(this, QString::fromStdString(e.what()));
+    }
     window->PESGraph1->setAllowGraphAnnotHotSpots(true);
     connect(window, &TfrmGraph::ShowDataSet, this, &TfrmMain::ShowDataSet);
     connect(window, &TfrmGraph::ChangeSetStart, this, &TfrmMain::ChangeSetStart);

@@ -389,6 +389,21 @@ TEST_F(DataLogger, TheWindowTakesTheLookSavedAsTemplate) {
     EXPECT_EQ(main->State.DataLoggerGraph->PESGraph1->GridStyle(), chart::sgThick);
 }
 
+TEST_F(DataLogger, ATemplateThatCannotBeReadIsShownAndTheDownloadGoesOn) {
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("data/template")));
+    QFile broken(app::templatePath(dir.filePath("data")));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("\x10\0", 2);
+    broken.close();
+
+    auto main = connectedMain();
+    messages.clear();  // the Real-Time Graph made at the start says the same
+    main->LoadData1Click();
+    EXPECT_EQ(messages, std::vector<QString>{"Stream read error"});
+    ASSERT_TRUE(main->State.DataLoggerGraph);
+    EXPECT_EQ(main->State.DataLoggerGraph->Grid2->rowCount(), int(displaySets().size()));
+}
+
 // Set index, points, sampling-rate text, slider range and thumbs, and the whole-set fields.
 struct Display {
     int set;

@@ -118,21 +118,13 @@ public:
 
 protected:
     std::size_t dumpAt = 0;
-    std::deque<TAnswer> answers;  // to the confirmation questions, in order
-    std::vector<QString> questions;
     const QLocale userLocale;
 
     void SetUp() override {
         MainFixture::SetUp();
         // The expected texts are written with a decimal point and day-first dates.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        app::setConfirmSink([this](const QString& text, TButtons) {
-            questions.push_back(text);
-            if (answers.empty()) return TAnswer::Cancel;
-            const TAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
+        answerQuestions(false);
         auto status = link.responder;
         link.responder = [this, status](const protocol::TMeterCommand& frame) {
             switch (frame[1]) {
@@ -153,7 +145,6 @@ protected:
         };
     }
     void TearDown() override {
-        app::setConfirmSink({});
         QLocale::setDefault(userLocale);
         MainFixture::TearDown();
     }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolBar>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,24 @@ protected:
     // What the next save and open dialogs answer, in turn (none left: cancelled), and what they were asked.
     QStringList saveAnswers, openAnswers;
     std::vector<TFileDialogRequest> saveRequests, openRequests;
+    // The user's answers to the confirmation questions, in turn, and the questions asked.
+    std::deque<TAnswer> answers;
+    std::vector<QString> questions;
+
+    // From now on the questions are answered from answers (none left: Cancel). Strict: a question
+    // without an answer waiting fails the test.
+    void answerQuestions(bool strict) {
+        setConfirmSink([this, strict](const QString& text, TButtons) {
+            questions.push_back(text);
+            if (strict) {
+                EXPECT_FALSE(answers.empty()) << "unexpected question " << text.toStdString();
+            }
+            if (answers.empty()) return TAnswer::Cancel;
+            const TAnswer a = answers.front();
+            answers.pop_front();
+            return a;
+        });
+    }
 
     void SetUp() override {
         documents = dir.filePath("Documents");
@@ -82,6 +101,7 @@ protected:
         };
     }
     void TearDown() override {
+        setConfirmSink({});
         setMessageSink({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

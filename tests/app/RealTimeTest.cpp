@@ -40,8 +40,6 @@ constexpr float kNull = 9999.0f;
 class RealTime : public MainFixture {
 protected:
     std::unique_ptr<TfrmMain> main;
-    std::deque<TAnswer> answers;  // what the user answers the questions, in order
-    std::vector<QString> questions;
     bool clockMoves = true;  // a blocking delay lets the injected clock run on
     const QLocale userLocale;
 
@@ -49,18 +47,10 @@ protected:
         MainFixture::SetUp();
         // Texts with a decimal point and day/month/year dates, whatever the machine's locale.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        qm764::app::setConfirmSink([this](const QString& text, TButtons) {
-            questions.push_back(text);
-            EXPECT_FALSE(answers.empty()) << "unexpected question " << text.toStdString();
-            if (answers.empty()) return TAnswer::Cancel;
-            const TAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
+        answerQuestions(true);
         ASSERT_NO_FATAL_FAILURE(restart());
     }
     void TearDown() override {
-        qm764::app::setConfirmSink({});
         main.reset();
         QLocale::setDefault(userLocale);
         MainFixture::TearDown();

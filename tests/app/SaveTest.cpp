@@ -105,19 +105,13 @@ class Save : public MainFixture {
 protected:
     std::unique_ptr<TfrmMain> main;
     qint64 pumpMs = 0;
-    std::deque<TAnswer> answers;
     const QLocale userLocale;
 
     void SetUp() override {
         MainFixture::SetUp();
         // The expected texts are written with a decimal point and day-first dates.
         QLocale::setDefault(British);
-        app::setConfirmSink([this](const QString&, TButtons) {
-            if (answers.empty()) return TAnswer::Cancel;
-            const TAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
+        answerQuestions(false);
         TMainEnvironment env = environment();
         // Every line of an export hands messages over, so a test sees each step.
         env.pumpClock = [this] { return pumpMs += app::MessagePump::kIntervalMs; };
@@ -127,7 +121,6 @@ protected:
     }
     void TearDown() override {
         main.reset();
-        app::setConfirmSink({});
         QLocale::setDefault(userLocale);
         MainFixture::TearDown();
     }

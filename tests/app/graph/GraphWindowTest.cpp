@@ -46,8 +46,6 @@ constexpr double Second = 1.0 / 86400.0;
 class GraphWindow : public MainFixture {
 protected:
     std::unique_ptr<TfrmMain> main;
-    std::deque<TAnswer> answers;  // what the user answers, in order
-    std::vector<QString> questions;
     int saves = 0;
     const QLocale userLocale;
 
@@ -55,14 +53,7 @@ protected:
         MainFixture::SetUp();
         // The expected texts are written with a decimal point, whatever the machine's locale.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        qm764::app::setConfirmSink([this](const QString& text, TButtons) {
-            questions.push_back(text);
-            EXPECT_FALSE(answers.empty()) << "unexpected question " << text.toStdString();
-            if (answers.empty()) return TAnswer::Cancel;
-            const TAnswer a = answers.front();
-            answers.pop_front();
-            return a;
-        });
+        answerQuestions(true);
         main = shownMain();
         // The windows here are the tests' own: the Real-Time Graph opened at start goes first.
         if (QMdiSubWindow* frame = main->frameOf(main->State.RealTimeGraph)) frame->close();
@@ -70,7 +61,6 @@ protected:
         QObject::connect(main->Save1, &QAction::triggered, [this] { ++saves; });
     }
     void TearDown() override {
-        qm764::app::setConfirmSink({});
         PESGraph::setDialogRunner({});
         main.reset();
         QLocale::setDefault(userLocale);

@@ -10,11 +10,4 @@ QStringList samplingRateItems(const QLocale& locale) {
     return items;
 }
 
-int samplingRateItem(double rate) {
-    constexpr std::array<double, 7> below{0.55, 1.5, 2.5, 5.5, 10.5, 20.5, 30.5};
-    for (std::size_t i = 0; i < below.size(); ++i)
-        if (rate < below[i]) return int(i);
-    return -1;
-}
-
 }  // namespace qm764::graph

@@ -19,6 +19,7 @@
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/SamplingRateItems.h"
 #include "app/graph/UGraph.h"
+#include "meter/RealTimeRules.h"
 #include "platform/chart/PESGraph.h"
 
 using namespace qm764;
@@ -204,8 +205,8 @@ void TfrmGraph::tbntClrClick() {
 
 void TfrmGraph::txtSamplingRateChange() {
     if (state_.RealTimeRunning) {
-        if (const int item = graph::samplingRateItem(state_.RealTimeRate); item >= 0)
-            txtSamplingRate->setCurrentIndex(item);
+        if (const std::optional<int> item = meter::samplingRateItemIndex(state_.RealTimeRate))
+            txtSamplingRate->setCurrentIndex(*item);
         app::ShowMessage(this, "Can not change Sampling Rate while Real-Time is running.");
         return;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "meter/RealTimeRules.h"
 
 using namespace qm764::meter;
@@ -26,6 +28,29 @@ TEST(RealTimeRulesTest, DefaultRateShowsHalfSecondItemAndOpeningPeriod) {
     RealTimeRecorder r;
     r.start(0.2f, 2000, 60.0f, kT0);
     EXPECT_EQ(samplingTicks(r, 3), (std::vector<int>{1, 2, 3}));
+}
+
+TEST(RealTimeRulesTest, RateSelectsTheItemItRoundsTo) {
+    const std::pair<double, std::optional<int>> cases[] = {
+        {0.2, 0},
+        {0.5, 0},
+        {0.549, 0},
+        {0.55, 1},
+        {1.49, 1},
+        {1.5, 2},
+        {2.5, 3},
+        {5.49, 3},
+        {5.5, 4},
+        {10.5, 5},
+        {20.49, 5},
+        {20.5, 6},
+        {30.49, 6},
+        {-3, 0},
+        {30.5, std::nullopt},
+        {31, std::nullopt},
+        {std::nan(""), std::nullopt},
+    };
+    for (const auto& [rate, item] : cases) EXPECT_EQ(samplingRateItemIndex(rate), item) << rate;
 }
 
 struct RateCase {

@@ -305,6 +305,14 @@ void TfrmGraph::buildToolBar() {
     for (QAction* a : {ToolButton6, ToolButton7, tbntSep3, tbntClr}) a->setVisible(false);
 }
 
+namespace {
+
+void nameReadouts(std::initializer_list<std::pair<QLineEdit*, const char*>> readouts) {
+    for (const auto& [field, name] : readouts) field->setAccessibleName(name);
+}
+
+}  // namespace
+
 void TfrmGraph::buildGraphStatistic() {
     pnlGraphStatistic = new QFrame(pnlGraph);
     pnlGraphStatistic->setObjectName("pnlGraphStatistic");
@@ -368,6 +376,14 @@ void TfrmGraph::buildGraphStatistic() {
     grid->addWidget(fieldPanel(p, {txtAvgAll}), 0, 10);
     grid->setColumnMinimumWidth(4, 16);
     grid->setColumnStretch(11, 1);
+    // The read-outs stand beside their captions; a screen reader hears the caption as their name.
+    nameReadouts({{txtStartTime, "Start Time"},
+                  {txtDataNo, "Data No."},
+                  {txtAvgAll, "Avg"},
+                  {txtMax, "Maximum"},
+                  {txtMaxTime, "Maximum time"},
+                  {txtMin, "Minimum"},
+                  {txtMinTime, "Minimum time"}});
 }
 
 void TfrmGraph::buildStatistic() {
@@ -435,6 +451,15 @@ void TfrmGraph::buildStatistic() {
     grid->addWidget(fieldPanel(p, {txtAvgAB}), 2, 4, Qt::AlignLeft);
     grid->setColumnMinimumWidth(2, 24);
     grid->setColumnStretch(5, 1);
+    nameReadouts({{txtCursorA, "Cursor A"},
+                  {txtCursorATime, "Cursor A time"},
+                  {txtCursorB, "Cursor B"},
+                  {txtCursorBTime, "Cursor B time"},
+                  {txtMaxAB, "Max.Between A and B"},
+                  {txtMaxABTime, "Max.Between A and B time"},
+                  {txtMinAB, "Min.Between A and B"},
+                  {txtMinABTime, "Min.Between A and B time"},
+                  {txtAvgAB, "Avg Between A and B"}});
 }
 
 void TfrmGraph::connectHandlers() {

@@ -3,15 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleInterface>
 #include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "MainFixture.h"
 #include "app/ClickLabel.h"
+#include "app/ULEQ.h"
+#include "app/UList.h"
 #include "app/UPanel.h"
+#include "app/USetupRealTime.h"
+#include "app/graph/UAnnoEdit.h"
+#include "app/graph/UDelAnno.h"
 #include "app/graph/UGraph.h"
 
 using namespace qm764::app::testing;
@@ -23,13 +31,24 @@ QString spokenName(QWidget* w) {
     return face ? face->text(QAccessible::Name) : QString();
 }
 
-// The clickable controls below root that a screen reader could not name. Qt's own helpers (the tool
-// bar's overflow arrow, named qt_..., and a table's select-all corner, hidden in our grids) are Qt's.
+// What a user clicks, types into or picks from.
+bool isControl(QWidget* w) {
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<TClickLabel*>(w) ||
+           qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w);
+}
+
+// The controls below root that a screen reader could not name. Qt's own helpers (the tool bar's
+// overflow arrow, named qt_..., and a table's select-all corner, hidden in our grids) are Qt's.
 QStringList unnamedControls(QWidget* root) {
     QStringList unnamed;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (w->objectName().startsWith("qt_") || w->inherits("QTableCornerButton")) continue;
-        if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<TClickLabel*>(w)) continue;
+        // A combo box's edit field and list, a view's headers: the parts of a control, named by it.
+        if (qobject_cast<QComboBox*>(w->parentWidget()) || w->inherits("QComboBoxListView") ||
+            w->inherits("QHeaderView"))
+            continue;
+        if (w->isHidden()) continue;  // hidden by design, never shown to anyone
+        if (!isControl(w)) continue;
         if (spokenName(w).trimmed().isEmpty())
             unnamed << QString("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
     }
@@ -69,11 +88,31 @@ TEST_F(AccessibleNames, EveryClickableControlOfMainWindowPanelAndGraphHasOne) {
         SCOPED_TRACE(c.window);
         int controls = 0;
         for (QWidget* w : c.root->findChildren<QWidget*>())
-            if (qobject_cast<QAbstractButton*>(w) || qobject_cast<TClickLabel*>(w)) ++controls;
+            if (isControl(w)) ++controls;
         EXPECT_GE(controls, c.atLeast);
         EXPECT_EQ(unnamedControls(c.root).join(", ").toStdString(), "");
     }
     EXPECT_EQ(unnamedMenuCommands(main->menuBar()).join(", ").toStdString(), "");
+}
+
+TEST_F(AccessibleNames, EveryControlOfTheTableLeqAndSmallWindowsHasOne) {
+    auto main = shownMain();
+    main->LEQ1Click();
+    ASSERT_TRUE(main->LEQWindow);
+    auto* list = new TfrmList(*main);
+    TfrmSetupRealTime setup;
+    TfrmAnnoEdit annoEdit;
+    TfrmDelAnno delAnno;
+    const std::pair<const char*, QWidget*> cases[] = {
+        {"LEQ window", main->LEQWindow}, {"table window", list},        {"real-time set-up", &setup},
+        {"annotation text", &annoEdit},  {"annotation list", &delAnno},
+    };
+    for (const auto& [window, root] : cases) {
+        SCOPED_TRACE(window);
+        EXPECT_FALSE(root->findChildren<QWidget*>().isEmpty());
+        EXPECT_EQ(unnamedControls(root).join(", ").toStdString(), "");
+    }
+    delete list;
 }
 
 // The tool buttons say what their tooltips say, so a reader and a sighted user hear the same command.

@@ -1,12 +1,22 @@
 #include "app/DialogKit.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
 
 namespace qm764::app {
+
+QPushButton* resultButton(QDialog& dialog, const QString& caption, QRect place, int result,
+                          const QIcon& icon) {
+    auto* button = new QPushButton(icon, caption, &dialog);
+    button->setGeometry(place);
+    QObject::connect(button, &QPushButton::clicked, &dialog, [&dialog, result] { dialog.done(result); });
+    return button;
+}
 
 Qt::WindowFlags smallDialogFlags() {
     // Without CustomizeWindowHint the window manager is not told to leave out minimise and maximise.

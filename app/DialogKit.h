@@ -3,11 +3,14 @@
 #pragma once
 
 #include <QFont>
+#include <QIcon>
+#include <QRect>
 #include <QString>
 #include <Qt>
 
 class QDialog;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 namespace qm764::app {
@@ -18,6 +21,10 @@ inline constexpr int mrNone = 0;
 inline constexpr int mrOk = 1;
 inline constexpr int mrCancel = 2;
 inline constexpr int mrNo = 7;
+
+// A button at its layout place that closes the dialog with result.
+QPushButton* resultButton(QDialog& dialog, const QString& caption, QRect place, int result,
+                          const QIcon& icon = {});
 
 // Title bar with the close box only, fixed size, above every other window.
 Qt::WindowFlags smallDialogFlags();

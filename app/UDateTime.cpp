@@ -22,10 +22,7 @@ QLabel* label(QWidget* parent, const QString& text, QPoint at) {
 
 QPushButton* button(TfrmDateTime* parent, QStyle::StandardPixmap glyph, const QString& caption, QRect place,
                     int result) {
-    auto* b = new QPushButton(parent->style()->standardIcon(glyph), caption, parent);
-    b->setGeometry(place);
-    QObject::connect(b, &QPushButton::clicked, parent, [parent, result] { parent->done(result); });
-    return b;
+    return resultButton(*parent, caption, place, result, parent->style()->standardIcon(glyph));
 }
 
 }  // namespace

@@ -9,10 +9,7 @@ using namespace qm764::app;
 namespace {
 
 QPushButton* choiceButton(TfrmOpenSave* parent, const QString& caption, int top, int result) {
-    auto* button = new QPushButton(caption, parent);
-    button->setGeometry(24, top, 273, 33);
-    QObject::connect(button, &QPushButton::clicked, parent, [parent, result] { parent->done(result); });
-    return button;
+    return resultButton(*parent, caption, QRect(24, top, 273, 33), result);
 }
 
 int ask(QWidget* owner, void (*configure)(TfrmOpenSave&, const QString&), const QString& separator) {

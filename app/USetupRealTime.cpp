@@ -31,13 +31,11 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QPoint at)
 
 QPushButton* button(TfrmSetupRealTime* parent, const char* name, const QString& caption, QRect place,
                     int result) {
-    auto* b = new QPushButton(caption, parent);
+    QPushButton* b = resultButton(*parent, caption, place, result);
     b->setObjectName(name);
     b->setAccessibleName(caption);
-    b->setGeometry(place);
     // Enter in the count or the interval does not start a recording by itself.
     b->setAutoDefault(false);
-    QObject::connect(b, &QPushButton::clicked, parent, [parent, result] { parent->done(result); });
     return b;
 }
 

@@ -17,10 +17,8 @@ constexpr int kColumnWidths[] = {50, 120, 200};
 constexpr int kRowHeight = 24;
 
 QPushButton* button(TfrmDelAnno* parent, const char* name, const QString& caption, QRect place, int result) {
-    auto* b = new QPushButton(caption, parent);
+    QPushButton* b = resultButton(*parent, caption, place, result);
     b->setObjectName(name);
-    b->setGeometry(place);
-    QObject::connect(b, &QPushButton::clicked, parent, [parent, result] { parent->done(result); });
     return b;
 }
 

@@ -249,20 +249,12 @@ void TfrmMain::ShowDataSet(int index) {
     // end: a run for each change would only draw the chart again and again on the way there, and a
     // set as long as the one before (or the same set at corrected times) would change no thumb and
     // leave the cursors showing the old levels and times.
-    Tslider2& slider = *window->Slider1;
-    const graph::SliderScale scale = graph::sliderScale(n);
-    {
-        const QSignalBlocker quiet(slider);
-        slider.SetMin(scale.minimum);
-        slider.SetMax(scale.maximum);
-        slider.SetValue1(scale.value1);
-        slider.SetValue2(scale.value2);
-    }
+    window->scaleSliderQuietly(n);
     window->Slider1ValueChange1();
 
     // The cursors' run has drawn the chart, unless a range without a second point gave it nothing
     // to do.
-    if (slider.Maximum() != 0) return;
+    if (window->Slider1->Maximum() != 0) return;
     try {
         app::RedrawChart(chart);
     } catch (...) {

@@ -220,15 +220,7 @@ void TfrmMain::btnStopClick() {
     // Range first, then the thumbs, so no thumb ever names a point the chart does not hold; the
     // cursors then follow once from where the thumbs end, also when they end where they stood
     // after the recording before. Fewer than two samples leave the range 0 to 0, without cursors.
-    Tslider2& slider = *window->Slider1;
-    const graph::SliderScale scale = graph::sliderScale(count);
-    {
-        const QSignalBlocker quiet(slider);
-        slider.SetMin(scale.minimum);
-        slider.SetMax(scale.maximum);
-        slider.SetValue1(scale.value1);
-        slider.SetValue2(scale.value2);
-    }
+    window->scaleSliderQuietly(count);
     if (count >= 2) window->Slider1ValueChange1();
     redraw(chart);
 }

@@ -123,6 +123,9 @@ public:
     void UpdateGraphStatistics();
     void UpdateCursorStatistics();
     void Slider1ValueChange1();
+    // The slider over a series of that many points (range first, then the thumbs at a third and two
+    // thirds), without moving the cursors: the caller runs Slider1ValueChange1 once when it wants them.
+    void scaleSliderQuietly(int points);
 
     // The series of subset 0 as the statistics read it, straight from the chart.
     qm764::graph::GraphSeries Series() const;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include "app/ProgramState.h"
 #include "app/chartsetup/ChartSetup.h"
@@ -54,6 +55,15 @@ void TfrmGraph::UpdateGraphStatistics() {
     placeSlider();
     // Each change moves a cursor through Slider1ValueChange1.
     const SliderScale scale = sliderScale(series.points);
+    Slider1->SetMin(scale.minimum);
+    Slider1->SetMax(scale.maximum);
+    Slider1->SetValue1(scale.value1);
+    Slider1->SetValue2(scale.value2);
+}
+
+void TfrmGraph::scaleSliderQuietly(int points) {
+    const SliderScale scale = sliderScale(points);
+    const QSignalBlocker quiet(Slider1);
     Slider1->SetMin(scale.minimum);
     Slider1->SetMax(scale.maximum);
     Slider1->SetValue1(scale.value1);

@@ -44,3 +44,14 @@ void widenToText(QLabel& label) {
 }
 
 }  // namespace qm764::app
+
+TSmallDialog::TSmallDialog(QWidget* owner) : QDialog(owner, qm764::app::smallDialogFlags()) {}
+
+void TSmallDialog::reject() {
+    done(qm764::app::mrCancel);
+}
+
+void TSmallDialog::showEvent(QShowEvent* event) {
+    qm764::app::centreOnScreen(*this);
+    QDialog::showEvent(event);
+}

@@ -2,13 +2,13 @@
 // only the close box, on top of the other windows, centred on the screen) and their fonts.
 #pragma once
 
+#include <QDialog>
 #include <QFont>
 #include <QIcon>
 #include <QRect>
 #include <QString>
 #include <Qt>
 
-class QDialog;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -41,3 +41,17 @@ void centreOnScreen(QWidget& window);
 void widenToText(QLabel& label);
 
 }  // namespace qm764::app
+
+// The small dialogs' base: their frame, centred on the screen each time it is shown, and Esc and the
+// close box answering like Cancel (mrCancel).
+class TSmallDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit TSmallDialog(QWidget* owner);
+
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};

@@ -27,7 +27,7 @@ QPushButton* button(TfrmDateTime* parent, QStyle::StandardPixmap glyph, const QS
 
 }  // namespace
 
-TfrmDateTime::TfrmDateTime(QWidget* owner) : QDialog(owner, smallDialogFlags()) {
+TfrmDateTime::TfrmDateTime(QWidget* owner) : TSmallDialog(owner) {
     setObjectName("frmDateTime");
     setWindowTitle("Date Time");
     setFont(pixelFont("Tahoma", 10));
@@ -48,15 +48,6 @@ TfrmDateTime::TfrmDateTime(QWidget* owner) : QDialog(owner, smallDialogFlags()) 
     BitBtn1 = button(this, QStyle::SP_DialogOkButton, "OK", {30, 126, 56, 19}, mrOk);
     BitBtn1->setDefault(true);
     BitBtn2 = button(this, QStyle::SP_DialogCancelButton, "Cancel", {120, 126, 56, 19}, mrCancel);
-}
-
-void TfrmDateTime::reject() {
-    done(mrCancel);
-}
-
-void TfrmDateTime::showEvent(QShowEvent* event) {
-    centreOnScreen(*this);
-    QDialog::showEvent(event);
 }
 
 namespace qm764::app {

@@ -13,7 +13,7 @@ class QLabel;
 class QPushButton;
 class QTimeEdit;
 
-class TfrmDateTime : public QDialog {
+class TfrmDateTime : public TSmallDialog {
     Q_OBJECT
 
 public:
@@ -25,12 +25,6 @@ public:
     QTimeEdit* TimePicker;
     QPushButton* BitBtn1;  // OK: mrOk, Enter
     QPushButton* BitBtn2;  // Cancel: mrCancel, Esc
-
-    // Esc and the close box answer like Cancel.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 namespace qm764::app {

@@ -21,7 +21,7 @@ int ask(QWidget* owner, void (*configure)(TfrmOpenSave&, const QString&), const 
 
 }  // namespace
 
-TfrmOpenSave::TfrmOpenSave(QWidget* owner) : QDialog(owner, smallDialogFlags()) {
+TfrmOpenSave::TfrmOpenSave(QWidget* owner) : TSmallDialog(owner) {
     setObjectName("frmOpenSave");
     setFont(pixelFont("MS Sans Serif", 11));
     // Six pixels taller than the layout's 144, which cut the bottom edge off the Cancel button.
@@ -29,15 +29,6 @@ TfrmOpenSave::TfrmOpenSave(QWidget* owner) : QDialog(owner, smallDialogFlags()) 
     btnOpenSets = choiceButton(this, "Save all data sets to a data set collection file(*.set)", 16, mrOk);
     btnOpenSingleSet = choiceButton(this, "Save single selected  data set to a  file", 64, mrNo);
     Button1 = choiceButton(this, "Cancel", 114, mrCancel);
-}
-
-void TfrmOpenSave::reject() {
-    done(mrCancel);
-}
-
-void TfrmOpenSave::showEvent(QShowEvent* event) {
-    centreOnScreen(*this);
-    QDialog::showEvent(event);
 }
 
 namespace qm764::app {

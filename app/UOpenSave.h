@@ -9,7 +9,7 @@
 
 class QPushButton;
 
-class TfrmOpenSave : public QDialog {
+class TfrmOpenSave : public TSmallDialog {
     Q_OBJECT
 
 public:
@@ -18,12 +18,6 @@ public:
     QPushButton* btnOpenSets;       // mrOk (1)
     QPushButton* btnOpenSingleSet;  // mrNo (7)
     QPushButton* Button1;           // mrCancel (2)
-
-    // Esc and the close box answer like Cancel.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 namespace qm764::app {

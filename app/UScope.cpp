@@ -51,7 +51,7 @@ void setBarRange(QProgressBar& bar, int maximum) {
 
 }  // namespace
 
-TfrmScope::TfrmScope(QWidget* owner) : QDialog(owner, smallDialogFlags()) {
+TfrmScope::TfrmScope(QWidget* owner) : TSmallDialog(owner) {
     setObjectName("frmScope");
     setFont(pixelFont("MS Sans Serif", 11));
     setFixedSize(kClientSize);
@@ -139,11 +139,6 @@ void TfrmScope::closeEvent(QCloseEvent* event) {
     }
     // A progress window's close box only hides it; the operation runs on to its end.
     event->accept();
-}
-
-void TfrmScope::showEvent(QShowEvent* event) {
-    centreOnScreen(*this);
-    QDialog::showEvent(event);
 }
 
 namespace qm764::app {

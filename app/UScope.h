@@ -16,7 +16,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
-class TfrmScope : public QDialog {
+class TfrmScope : public TSmallDialog {
     Q_OBJECT
 
 public:
@@ -54,7 +54,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
 private:
     void okClicked();

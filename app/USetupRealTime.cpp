@@ -41,7 +41,7 @@ QPushButton* button(TfrmSetupRealTime* parent, const char* name, const QString& 
 
 }  // namespace
 
-TfrmSetupRealTime::TfrmSetupRealTime(QWidget* owner) : QDialog(owner, smallDialogFlags()) {
+TfrmSetupRealTime::TfrmSetupRealTime(QWidget* owner) : TSmallDialog(owner) {
     setObjectName("frmSetupRealTime");
     setWindowTitle("Real-Time Setup");
     setFont(pixelFont("MS Sans Serif", 11));
@@ -115,14 +115,9 @@ void TfrmSetupRealTime::edtRealTimeNoChange() {
     edtPeriod->setText(*period);
 }
 
-void TfrmSetupRealTime::reject() {
-    done(mrCancel);
-}
-
 void TfrmSetupRealTime::showEvent(QShowEvent* event) {
     FormShow();
-    centreOnScreen(*this);
-    QDialog::showEvent(event);
+    TSmallDialog::showEvent(event);
 }
 
 namespace qm764::app {

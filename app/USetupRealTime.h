@@ -13,7 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TfrmSetupRealTime : public QDialog {
+class TfrmSetupRealTime : public TSmallDialog {
     Q_OBJECT
 
 public:
@@ -30,9 +30,6 @@ public:
     void FormShow();
     // The period follows every change of the count or the interval.
     void edtRealTimeNoChange();
-
-    // Esc and the close box answer like Cancel.
-    void reject() override;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -19,7 +19,7 @@ QPushButton* button(TfrmAnnoEdit* parent, QStyle::StandardPixmap glyph, const QS
 
 }  // namespace
 
-TfrmAnnoEdit::TfrmAnnoEdit(QWidget* owner) : QDialog(owner, smallDialogFlags()) {
+TfrmAnnoEdit::TfrmAnnoEdit(QWidget* owner) : TSmallDialog(owner) {
     setObjectName("frmAnnoEdit");
     setWindowTitle(QString());
     setWindowIcon(programIcon());
@@ -37,15 +37,6 @@ TfrmAnnoEdit::TfrmAnnoEdit(QWidget* owner) : QDialog(owner, smallDialogFlags()) 
     BitBtn2 = button(this, QStyle::SP_DialogCancelButton, "Cancel", {200, 40, 75, 25}, mrCancel);
     BitBtn2->setObjectName("BitBtn2");
     Edit1->setFocus();
-}
-
-void TfrmAnnoEdit::reject() {
-    done(mrCancel);
-}
-
-void TfrmAnnoEdit::showEvent(QShowEvent* event) {
-    centreOnScreen(*this);
-    QDialog::showEvent(event);
 }
 
 namespace qm764::app {

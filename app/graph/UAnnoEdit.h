@@ -5,10 +5,12 @@
 #include <QString>
 #include <optional>
 
+#include "app/DialogKit.h"
+
 class QLineEdit;
 class QPushButton;
 
-class TfrmAnnoEdit : public QDialog {
+class TfrmAnnoEdit : public TSmallDialog {
     Q_OBJECT
 
 public:
@@ -17,12 +19,6 @@ public:
     QLineEdit* Edit1;
     QPushButton* BitBtn1;  // OK: mrOk, Enter
     QPushButton* BitBtn2;  // Cancel: mrCancel, Esc
-
-    // Esc and the close box answer like Cancel.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 namespace qm764::app {

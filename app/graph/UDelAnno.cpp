@@ -24,7 +24,7 @@ QPushButton* button(TfrmDelAnno* parent, const char* name, const QString& captio
 
 }  // namespace
 
-TfrmDelAnno::TfrmDelAnno(QWidget* owner) : QDialog(owner, smallDialogFlags()) {
+TfrmDelAnno::TfrmDelAnno(QWidget* owner) : TSmallDialog(owner) {
     setObjectName("frmDelAnno");
     setWindowTitle("Erase Annotation");
     setWindowIcon(programIcon());
@@ -77,15 +77,6 @@ std::vector<int> TfrmDelAnno::selectedSlots() const {
     for (int r = std::max(top, 0); r <= bottom && r < int(rowSlots_.size()); ++r)
         erased.push_back(rowSlots_[std::size_t(r)]);
     return erased;
-}
-
-void TfrmDelAnno::reject() {
-    done(mrCancel);
-}
-
-void TfrmDelAnno::showEvent(QShowEvent* event) {
-    centreOnScreen(*this);
-    QDialog::showEvent(event);
 }
 
 namespace qm764::app {

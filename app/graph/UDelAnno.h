@@ -4,12 +4,13 @@
 #include <QDialog>
 #include <vector>
 
+#include "app/DialogKit.h"
 #include "app/graph/Annotations.h"
 
 class QPushButton;
 class QTableWidget;
 
-class TfrmDelAnno : public QDialog {
+class TfrmDelAnno : public TSmallDialog {
     Q_OBJECT
 
 public:
@@ -23,12 +24,6 @@ public:
     void setRows(const std::vector<qm764::graph::AnnotationRow>& rows);
     // The slots of the rows from the top to the bottom of the selection.
     std::vector<int> selectedSlots() const;
-
-    // Esc and the close box answer like Cancel.
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     // The slot each list row stands for, by row. As many as there are rows, so a list of any length

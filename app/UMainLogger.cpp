@@ -26,12 +26,12 @@
 #include "meter/MemoryImage.h"
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
+#include "platform/win/DateTimeValue.h"
 
 using namespace qm764;
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 // The new window's chart until the first set arrives: 500 points over 500 seconds from now.
 constexpr int kFirstChartPoints = 500;
 
@@ -198,7 +198,7 @@ TfrmGraph* TfrmMain::OpenDataLoggerGraph(double now, bool settle) {
     frame->setGeometry(0, 0, width(), height() - menuBar()->height() - 60);
     try {
         app::InitChart(*window->PESGraph1, 1, kFirstChartPoints, now,
-                       now + kFirstChartPoints / kSecondsPerDay, app::kLevelMin, app::kLevelMax,
+                       now + kFirstChartPoints / win::kSecondsPerDay, app::kLevelMin, app::kLevelMax,
                        programDataFolder());
     } catch (const app::ChartFileError& e) {
         // A template that cannot be read: the window goes on with the chart as made, and the user
@@ -224,7 +224,7 @@ void TfrmMain::ShowDataSet(int index) {
     if (n < 0 || first + std::size_t(n) > store.SampleLevels.size()) return;
     const double start = store.DataSetStarts[std::size_t(index)];
     const int interval = store.DataSetIntervals[std::size_t(index)];
-    const double dt = interval / kSecondsPerDay;
+    const double dt = interval / win::kSecondsPerDay;
 
     // Up to one interval beyond the last sample.
     PESGraph& chart = *window->PESGraph1;
@@ -272,7 +272,7 @@ void TfrmMain::ChangeSetStart(int index) {
     if (!window || index >= store.setCount()) return;
 
     const double start = win::encodeDateTime(answer.date, answer.time);
-    const double dt = store.DataSetIntervals[std::size_t(index)] / kSecondsPerDay;
+    const double dt = store.DataSetIntervals[std::size_t(index)] / win::kSecondsPerDay;
     store.DataSetStarts[std::size_t(index)] = start;
     const QLocale locale;
     setCell(*window->Grid2, index, 1, meter::setDateText(answer.date, locale));

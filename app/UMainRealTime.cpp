@@ -21,12 +21,12 @@
 #include "controls/Slider2.h"
 #include "meter/RealTimeRules.h"
 #include "platform/chart/PESGraph.h"
+#include "platform/win/DateTimeValue.h"
 
 using namespace qm764;
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400.0;
 // A new Real-Time Graph has room for 500 points over 510 intervals.
 constexpr int kFirstChartPoints = 500;
 constexpr double kFirstChartIntervals = 510.0;
@@ -70,8 +70,8 @@ void TfrmMain::CreateRealTimeGraph() {
     const double t = currentDateTime();
     try {
         app::InitChart(*window->PESGraph1, 1, kFirstChartPoints, t,
-                       t + kFirstChartIntervals * double(State.RealTimeRate) / kSecondsPerDay, app::kLevelMin,
-                       app::kLevelMax, programDataFolder());
+                       t + kFirstChartIntervals * double(State.RealTimeRate) / win::kSecondsPerDay,
+                       app::kLevelMin, app::kLevelMax, programDataFolder());
     } catch (const app::ChartFileError& e) {
         // A template that cannot be read: the window stays as it is, and the user hears why.
         app::ShowError(this, QString::fromStdString(e.what()));
@@ -148,7 +148,7 @@ void TfrmMain::StartRealTime(float rate, int count) {
 
     const double t0 = currentDateTime();
     chart.setManualMinX(t0);
-    chart.setManualMaxX(t0 + kOpeningSpanSeconds / kSecondsPerDay);
+    chart.setManualMaxX(t0 + kOpeningSpanSeconds / win::kSecondsPerDay);
 
     window->tbntClr->setEnabled(false);
     State.RealTimeRunning = true;

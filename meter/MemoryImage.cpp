@@ -4,6 +4,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/win/DateTimeValue.h"
+
 namespace qm764::meter {
 
 namespace {
@@ -128,7 +130,7 @@ void storeSamples(const Image& image, std::size_t set, DataSetStore& store) {
     const std::int64_t first = store.DataSetStartOffsets[set] + TDataSetRecord::kSamples;
     const std::int32_t count = store.DataSetCounts[set];
     const double start = store.DataSetStarts[set];
-    const double step = store.DataSetIntervals[set] / 86400.0;
+    const double step = store.DataSetIntervals[set] / win::kSecondsPerDay;
     float highest = -99999.0f, lowest = 99999.0f;
     std::int32_t highestAt = 0, lowestAt = 0;
     double sum = 0.0;

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "platform/win/DateTimeValue.h"
+
 namespace qm764::meter {
 
 // Readings outside this band are meter noise or overload, not levels to record.
@@ -16,7 +18,7 @@ inline constexpr float kRealTimeHighestLevel = 140.0f;
 // A stand-in level must be above this to replace an invalid reading.
 inline constexpr float kRealTimeStandInFloor = 30.0f;
 // The x axis grows by this much (in days) when a sample passes its end.
-inline constexpr double kRealTimeAxisStep = 30.0 / 86400.0;
+inline constexpr double kRealTimeAxisStep = 30.0 / win::kSecondsPerDay;
 
 struct RealTimeSample {
     bool taken = false;       // false: skipped, nothing changed

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/win/DateTimeValue.h"
+
 namespace qm764::graph {
 
-namespace {
-
-constexpr double kSecondsPerDay = 86400.0;
-
-}  // namespace
+namespace {}  // namespace
 
 GraphSeries GraphSeries::fromSpans(std::span<const double> x, std::span<const float> y) {
     return {static_cast<int>(std::min(x.size(), y.size())), [x](int i) { return x[i]; },
@@ -23,7 +21,7 @@ SeriesStatistics seriesStatistics(const GraphSeries& series, const QLocale& loca
     if (n > 0) {
         const double start = series.x(0);
         const double end = series.x(n - 1);
-        s.meanIntervalSeconds = (end - start) * kSecondsPerDay / n;
+        s.meanIntervalSeconds = (end - start) * win::kSecondsPerDay / n;
         s.startTime = dateTimeText(start, locale);
         s.samplingRate = oneDecimalText(s.meanIntervalSeconds, locale);
     }

@@ -10,6 +10,9 @@
 
 namespace qm764::win {
 
+// A second as a part of the value's day.
+inline constexpr double kSecondsPerDay = 86400.0;
+
 // A wall-clock date and time, kept apart rather than as a QDateTime, which would look up the
 // computer's time zone every time.
 struct DecodedDateTime {

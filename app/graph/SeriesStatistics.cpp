@@ -7,8 +7,6 @@
 
 namespace qm764::graph {
 
-namespace {}  // namespace
-
 GraphSeries GraphSeries::fromSpans(std::span<const double> x, std::span<const float> y) {
     return {static_cast<int>(std::min(x.size(), y.size())), [x](int i) { return x[i]; },
             [y](int i) { return y[i]; }};

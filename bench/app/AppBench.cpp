@@ -10,6 +10,7 @@
 #include "app/Artwork.h"
 #include "app/JpegPicture.h"
 #include "app/UMain.h"
+#include "bench/common/QuietEnvironment.h"
 #include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764;
@@ -22,19 +23,10 @@ void BM_DecodeBodyPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeBodyPicture);
 
-TMainEnvironment quietEnvironment(const QTemporaryDir& dir, vdlnk::Link* link) {
-    TMainEnvironment env;
-    env.settingsFile = dir.filePath("QM764.conf");
-    env.documentsFolder = [&dir] { return dir.path(); };
-    env.delay = [](unsigned) {};
-    env.link = link;
-    return env;
-}
-
 void BM_OpenControlPanel(benchmark::State& state) {
     QTemporaryDir dir;
     auto sim = vdlnk::createLink("sim");
-    TfrmMain main(quietEnvironment(dir, sim.get()));
+    TfrmMain main(bench::quietEnvironment(dir, sim.get()));
     main.show();
     for (auto _ : state) {
         main.frameOf(main.State.PanelWindow)->close();
@@ -47,7 +39,7 @@ BENCHMARK(BM_OpenControlPanel)->Unit(benchmark::kMicrosecond);
 void BM_MainTimerTickOnSim(benchmark::State& state) {
     QTemporaryDir dir;
     auto sim = vdlnk::createLink("sim");
-    TfrmMain main(quietEnvironment(dir, sim.get()));
+    TfrmMain main(bench::quietEnvironment(dir, sim.get()));
     main.show();
     main.MainTimerTimer();  // identify
     for (auto _ : state) main.MainTimerTimer();

@@ -16,6 +16,7 @@
 #include "app/UMain.h"
 #include "app/files/StringGridModel.h"
 #include "app/graph/UGraph.h"
+#include "bench/common/QuietEnvironment.h"
 #include "meter/LeqMeasurement.h"
 #include "platform/protocol/MeterProtocol.h"
 #include "platform/vdlnk/Vdlnk.h"
@@ -66,14 +67,7 @@ struct LeqProgram {
     std::unique_ptr<TfrmMain> main;
 
     LeqProgram() {
-        TMainEnvironment env;
-        env.settingsFile = dir.filePath("QM764.conf");
-        env.documentsFolder = [this] { return dir.path(); };
-        env.programFolder = dir.path();
-        env.programDataFolder = dir.filePath("data");
-        env.delay = [](unsigned) {};
-        env.link = &meter;
-        main = std::make_unique<TfrmMain>(env);
+        main = std::make_unique<TfrmMain>(bench::quietEnvironment(dir, &meter));
         main->resize(1200, 800);
         main->show();
         main->LEQ1Click();

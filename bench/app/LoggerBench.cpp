@@ -13,6 +13,7 @@
 
 #include "app/UMain.h"
 #include "app/graph/UGraph.h"
+#include "bench/common/QuietEnvironment.h"
 #include "bench/common/SimDump.h"
 #include "meter/LoggerTransfer.h"
 #include "platform/chart/PESGraph.h"
@@ -33,13 +34,7 @@ struct Program {
 
     explicit Program(std::shared_ptr<simmeter::SimulatedMeter> meter) {
         link = std::make_unique<vdlnk::SimLink>(std::move(meter));
-        TMainEnvironment env;
-        env.settingsFile = dir.filePath("QM764.conf");
-        env.documentsFolder = [this] { return dir.path(); };
-        env.programFolder = dir.path();
-        env.delay = [](unsigned) {};
-        env.link = link.get();
-        main = std::make_unique<TfrmMain>(env);
+        main = std::make_unique<TfrmMain>(bench::quietEnvironment(dir, link.get()));
         main->resize(1200, 800);
         main->show();
         main->MainTimerTimer();  // identify

@@ -20,6 +20,7 @@
 #include "app/files/TabularTextFile.h"
 #include "app/files/TextLines.h"
 #include "app/graph/UGraph.h"
+#include "bench/common/QuietEnvironment.h"
 #include "platform/chart/PESGraph.h"
 
 using namespace qm764;
@@ -43,13 +44,7 @@ struct Program {
     Program() {
         // Day-first dates and a decimal point: the user's formats the file is written in.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        TMainEnvironment env;
-        env.settingsFile = dir.filePath("QM764.conf");
-        env.documentsFolder = [this] { return dir.path(); };
-        env.programFolder = dir.path();
-        env.programDataFolder = dir.path();
-        env.delay = [](unsigned) {};
-        main = std::make_unique<TfrmMain>(env);
+        main = std::make_unique<TfrmMain>(bench::quietEnvironment(dir));
         main->resize(1200, 800);
         main->show();
 

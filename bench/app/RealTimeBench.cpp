@@ -11,6 +11,7 @@
 #include "app/UMain.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/UGraph.h"
+#include "bench/common/QuietEnvironment.h"
 #include "platform/chart/PESGraph.h"
 #include "platform/vdlnk/Vdlnk.h"
 
@@ -33,13 +34,8 @@ void BM_RealTimeSampleAfterADay(benchmark::State& state) {
     QTemporaryDir dir;
     auto sim = vdlnk::createLink("sim");
     double now = 46369.5;
-    TMainEnvironment env;
-    env.settingsFile = dir.filePath("QM764.conf");
-    env.documentsFolder = [&dir] { return dir.path(); };
-    env.programDataFolder = dir.filePath("data");
-    env.delay = [](unsigned) {};
+    TMainEnvironment env = bench::quietEnvironment(dir, sim.get());
     env.now = [&now] { return now; };
-    env.link = sim.get();
     TfrmMain main(env);
     main.resize(1280, 800);
     main.show();

@@ -19,6 +19,7 @@
 #include "app/files/TabularTextFile.h"
 #include "app/files/TextLines.h"
 #include "app/graph/UGraph.h"
+#include "bench/common/QuietEnvironment.h"
 #include "platform/chart/PESGraph.h"
 
 using namespace qm764;
@@ -37,13 +38,7 @@ void answerAll() {
 
 void BM_ExportChart1M(benchmark::State& state) {
     QTemporaryDir dir;
-    TMainEnvironment env;
-    env.settingsFile = dir.filePath("QM764.conf");
-    env.documentsFolder = [&dir] { return dir.path(); };
-    env.programFolder = dir.path();
-    env.programDataFolder = dir.path();
-    env.delay = [](unsigned) {};
-    TfrmMain main(env);
+    TfrmMain main(bench::quietEnvironment(dir));
     main.resize(1200, 800);
     main.show();
 

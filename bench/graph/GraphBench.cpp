@@ -15,6 +15,7 @@
 #include "app/UMain.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/UGraph.h"
+#include "bench/common/QuietEnvironment.h"
 #include "controls/Slider2.h"
 #include "platform/chart/PESGraph.h"
 
@@ -29,14 +30,7 @@ struct Setup {
     TfrmGraph* window = nullptr;
 
     explicit Setup(int points) {
-        TMainEnvironment env;
-        env.settingsFile = dir.filePath("QM764.conf");
-        env.documentsFolder = [this] { return dir.path(); };
-        env.programFolder = dir.path();
-        env.programDataFolder = dir.path();
-        env.delay = [](unsigned) {};
-        env.link = &link;
-        main = std::make_unique<TfrmMain>(env);
+        main = std::make_unique<TfrmMain>(bench::quietEnvironment(dir, &link));
         main->resize(1200, 800);
         main->show();
         main->MainTimer->stop();

@@ -76,7 +76,7 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
     ClientArea = new QMdiArea(this);
     ClientArea->setObjectName("ClientArea");
     setCentralWidget(ClientArea);
-    connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* frame) {
         if (auto* panel = frame ? qobject_cast<TfrmPanel*>(frame->widget()) : nullptr) panel->FormActivate();
     });
 

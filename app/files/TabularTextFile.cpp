@@ -117,14 +117,6 @@ qsizetype splitTabularLine(QStringView rest, QChar separator, std::span<QStringV
     return count;
 }
 
-QStringList splitTabularLine(const QString& line, QChar separator) {
-    std::array<QStringView, kMaxFields> fields;
-    const qsizetype count = splitTabularLine(line, separator, fields);
-    QStringList row;
-    for (qsizetype i = 0; i < count; ++i) row.append(fields[std::size_t(i)].toString());
-    return row;
-}
-
 std::vector<QStringList> ReadTabularTextFile(QIODevice& device, QChar separator) {
     std::vector<QStringList> rows;
     TabularTextReader reader(device, separator);

@@ -77,7 +77,6 @@ private:
 
 // The fields of one line, at most kMaxFields; the views point into the line.
 qsizetype splitTabularLine(QStringView line, QChar separator, std::span<QStringView, kMaxFields> fields);
-QStringList splitTabularLine(const QString& line, QChar separator);
 
 // All rows at once, for callers that need no progress.
 std::vector<QStringList> ReadTabularTextFile(QIODevice& device, QChar separator);

@@ -48,7 +48,6 @@ RealTimeSample RealTimeRecorder::takeSample(float currentLevel, double t) {
     }
     s.taken = true;
     s.level = level;
-    unsaved_ = true;
     // Strict comparisons: among equal extremes the first one keeps its time.
     if (level > max_) {
         max_ = level;

@@ -55,8 +55,6 @@ public:
     float min() const { return min_; }
     double maxTime() const { return maxTime_; }
     double minTime() const { return minTime_; }
-    bool unsaved() const { return unsaved_; }
-    void markSaved() { unsaved_ = false; }
 
 private:
     float rate_ = 0.2f;
@@ -68,7 +66,6 @@ private:
     float min_ = 9999.0f;
     double maxTime_ = 0.0;
     double minTime_ = 0.0;
-    bool unsaved_ = false;
 };
 
 // Ticks of the 500 ms clock between samples for a rate: the smallest whole number not below

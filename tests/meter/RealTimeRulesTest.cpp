@@ -138,7 +138,6 @@ TEST(RealTimeRulesTest, EqualExtremesKeepTheFirstTime) {
     EXPECT_DOUBLE_EQ(r.maxTime(), kT0);
     EXPECT_FLOAT_EQ(r.min(), 50.0f);
     EXPECT_DOUBLE_EQ(r.minTime(), kT0 + kTick);
-    EXPECT_TRUE(r.unsaved());
 }
 
 TEST(RealTimeRulesTest, StopsOnTheTickOfTheNthSampleSkippedReadingsNotCounted) {

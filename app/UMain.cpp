@@ -124,6 +124,9 @@ void TfrmMain::buildMenus() {
     LoadData1 = item(DataLogger1, "LoadData1", "Load Data");
     EraseMemory1 = item(DataLogger1, "EraseMemory1", "Erase Memory");
     Setup1 = item(DataLogger1, "Setup1", "Setup");
+    // The service window is for the workshop. A hidden item can still be triggered through the
+    // accessibility interface, and its commands would break into a download; disabled, it cannot.
+    Setup1->setEnabled(false);
 
     View1 = submenu(this, "View1", "&View");
     ControlPanel1 = item(View1, "ControlPanel1", "&Control Panel");
@@ -206,7 +209,8 @@ void TfrmMain::buildToolBar() {
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmMain::Open1Click);
     connect(btnOutputToGraph, &QToolButton::clicked, this, &TfrmMain::btnOutputToGraphClick);
 
-    // Controls that stay hidden: a route to the service window, a spare panel and diagnostics.
+    // Controls that stay hidden: a route to the service window, a spare panel and diagnostics. They
+    // are disabled too, since the accessibility interface offers a hidden control's actions all the same.
     Button1 = new QPushButton("setup", Panel1);
     Button1->setObjectName("Button1");
     Button2 = new QPushButton(Panel1);
@@ -220,8 +224,10 @@ void TfrmMain::buildToolBar() {
     Edit2->setObjectName("Edit2");
     Grid8 = new QTableWidget(this);
     Grid8->setObjectName("Grid8");
-    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, MaskEdit1, Edit1, Edit2, Grid8})
+    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, MaskEdit1, Edit1, Edit2, Grid8}) {
         w->hide();
+        w->setEnabled(false);
+    }
     connect(Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmMain::Button2Click);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
 
@@ -49,6 +50,15 @@ struct TProgramState {
     // An LEQ measurement owns the link: the other meter commands are refused meanwhile, with this.
     bool LeqRunning = false;
     static constexpr const char* kMeterBusyWithLeq = "The LEQ measurement is using the meter. Stop it first.";
+    // What a command that would open the meter says while a download holds it.
+    static constexpr const char* kMeterBusyWithDownload =
+        "The data logger download is using the meter. Wait until it ends.";
+    // Why a command that opens the meter is refused now; empty when the meter is free.
+    QString meterBusy() const {
+        if (LeqRunning) return kMeterBusyWithLeq;
+        if (DataLoggerBusy) return kMeterBusyWithDownload;
+        return {};
+    }
 
     // The service window's buffers: each of its commands leaves bytes for the next, window or none.
     qm764::meter::SetupState Setup;

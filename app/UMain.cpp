@@ -511,9 +511,7 @@ void TfrmMain::Setup1Click() {
     };
     host.showMessage = [this](const QString& text) { app::ShowMessage(this, text); };
     host.closed = [this] { State.frmSetup = nullptr; };
-    host.meterBusy = [this] {
-        return State.LeqRunning ? QString(TProgramState::kMeterBusyWithLeq) : QString();
-    };
+    host.meterBusy = [this] { return State.meterBusy(); };
     auto* setup = new TfrmSetup(std::move(host));
     QMdiSubWindow* frame = ClientArea->addSubWindow(setup);
     frame->setAttribute(Qt::WA_DeleteOnClose);

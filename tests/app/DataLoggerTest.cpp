@@ -25,11 +25,13 @@
 #include "MainFixture.h"
 #include "MeterProcess.h"
 #include "app/UDateTime.h"
+#include "app/ULEQ.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/GraphTextForms.h"
 #include "app/graph/UGraph.h"
 #include "controls/Slider2.h"
 #include "meter/DataSetStore.h"
+#include "meter/ui/USetup.h"
 #include "platform/chart/PESGraph.h"
 #include "platform/simmeter/SimulatedMeter.h"
 #include "platform/vdlnk/SimLink.h"
@@ -607,6 +609,53 @@ TEST_F(DataLogger, WhileTheBlocksComeInNothingStartsAnotherTransferNorClosesTheW
     answers = {TAnswer::No};
     EXPECT_TRUE(main->frameOf(main->State.DataLoggerGraph)->close());
     EXPECT_EQ(questions, std::vector<QString>{"Save DataLogger Data ?"});
+}
+
+// The commands that would open the meter anew and are not kept off by the download's guard refuse in
+// words: each would cut the dump off and start the main timer in the middle of it.
+TEST_F(DataLogger, WhileTheBlocksComeInTheServiceCommandsAndLeqStartRefuse) {
+    memory = loggerMemory({{SetsStart, 1, std::vector<double>(600, 55.5)}});
+    auto main = connectedMain();
+    main->Setup1Click();
+    TfrmSetup& setup = *main->State.frmSetup;
+    main->LEQ1Click();
+    ASSERT_TRUE(main->LEQWindow);
+    link.calls.reserve(10000);  // calls made from inside a call must not move the one being made
+    const struct {
+        const char* name;
+        std::function<void()> command;
+    } commands[] = {
+        {"set the meter's clock", [&] { setup.Button1Click(); }},
+        {"recording interval", [&] { setup.Button2Click(); }},
+        {"erase from the service window", [&] { setup.Button3Click(); }},
+        {"read information", [&] { setup.Button4Click(); }},
+        {"write a configuration byte", [&] { setup.Button6Click(); }},
+        {"read a configuration byte", [&] { setup.Button7Click(); }},
+        {"LEQ Start", [&] { main->LEQWindow->btnLEQClick(); }},
+    };
+    int reads = 0;
+    bool seen = false;
+    link.onCall = [&](const meter::testing::Call& call) {
+        if (call.op != Op::Read || seen || ++reads < 10) return;
+        seen = true;
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.name);
+            messages.clear();
+            const std::size_t calls = link.calls.size();
+            c.command();
+            EXPECT_EQ(messages, std::vector<QString>{TProgramState::kMeterBusyWithDownload});
+            EXPECT_EQ(link.calls.size(), calls) << "nothing reached the meter";
+            EXPECT_FALSE(main->MainTimer->isActive());
+            EXPECT_FALSE(main->LEQTimer->isActive());
+        }
+        messages.clear();
+    };
+    main->LoadData1Click();
+    link.onCall = nullptr;
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(main->State.DataLoggerGraph->txtDataNo->text(), "600");
+    EXPECT_TRUE(main->MainTimer->isActive());
 }
 
 struct Erase {

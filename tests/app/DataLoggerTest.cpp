@@ -24,6 +24,7 @@
 #include "AnswerModal.h"
 #include "MainFixture.h"
 #include "MeterProcess.h"
+#include "ServiceCommandList.h"
 #include "app/UDateTime.h"
 #include "app/ULEQ.h"
 #include "app/chartsetup/ChartSetup.h"
@@ -31,7 +32,6 @@
 #include "app/graph/UGraph.h"
 #include "controls/Slider2.h"
 #include "meter/DataSetStore.h"
-#include "meter/ui/USetup.h"
 #include "platform/chart/PESGraph.h"
 #include "platform/simmeter/SimulatedMeter.h"
 #include "platform/vdlnk/SimLink.h"
@@ -621,18 +621,8 @@ TEST_F(DataLogger, WhileTheBlocksComeInTheServiceCommandsAndLeqStartRefuse) {
     main->LEQ1Click();
     ASSERT_TRUE(main->LEQWindow);
     link.calls.reserve(10000);  // calls made from inside a call must not move the one being made
-    const struct {
-        const char* name;
-        std::function<void()> command;
-    } commands[] = {
-        {"set the meter's clock", [&] { setup.Button1Click(); }},
-        {"recording interval", [&] { setup.Button2Click(); }},
-        {"erase from the service window", [&] { setup.Button3Click(); }},
-        {"read information", [&] { setup.Button4Click(); }},
-        {"write a configuration byte", [&] { setup.Button6Click(); }},
-        {"read a configuration byte", [&] { setup.Button7Click(); }},
-        {"LEQ Start", [&] { main->LEQWindow->btnLEQClick(); }},
-    };
+    std::vector<NamedCommand> commands = serviceCommands(setup);
+    commands.push_back({"LEQ Start", [&] { main->LEQWindow->btnLEQClick(); }});
     int reads = 0;
     bool seen = false;
     link.onCall = [&](const meter::testing::Call& call) {

@@ -20,6 +20,7 @@
 
 #include "MainFixture.h"
 #include "MeterProcess.h"
+#include "ServiceCommandList.h"
 #include "app/ULEQ.h"
 #include "app/files/StringGridModel.h"
 #include "app/graph/UGraph.h"
@@ -475,20 +476,12 @@ TEST_F(LeqWindow, OtherMeterCommandsAreRefusedWhileItRuns) {
     openLeq();
     start("1 minute");
     second(0x10, {60.0});
-    const struct {
-        const char* name;
-        std::function<void()> command;
-    } commands[] = {
+    std::vector<NamedCommand> commands = {
         {"Load Data", [this] { main->LoadData1Click(); }},
         {"Erase Memory", [this] { main->EraseMemory1Click(); }},
         {"a key on the panel", [this] { main->sendKey(protocol::cmdKeyRec); }},
-        {"set the meter's clock", [&] { setup.Button1Click(); }},
-        {"recording interval", [&] { setup.Button2Click(); }},
-        {"erase from the service window", [&] { setup.Button3Click(); }},
-        {"read information", [&] { setup.Button4Click(); }},
-        {"write a configuration byte", [&] { setup.Button6Click(); }},
-        {"read a configuration byte", [&] { setup.Button7Click(); }},
     };
+    for (NamedCommand& c : serviceCommands(setup)) commands.push_back(std::move(c));
     for (const auto& c : commands) {
         SCOPED_TRACE(c.name);
         messages.clear();

@@ -10,10 +10,10 @@ namespace {
 
 // What QGuiApplication and QApplication take from the command line themselves. They are accepted here
 // and left in the arguments for the application object; the help does not list them.
-constexpr const char* kQtValueOptions[] = {"platform",       "platformpluginpath", "platformtheme", "plugin",
-                                           "qwindowgeometry", "qwindowicon",       "qwindowtitle",  "session",
-                                           "display",         "geometry",          "style",         "stylesheet",
-                                           "qmljsdebugger"};
+constexpr const char* kQtValueOptions[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+    "style",       "stylesheet",         "qmljsdebugger"};
 constexpr const char* kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 QString programName(const QStringList& arguments) {
@@ -42,10 +42,11 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption({"simulate", "Talk to the simulated meter inside the program (as --link sim)."});
-    parser.addOption({"link",
-                      "The meter's link: hid (the default), hid:VVVV:PPPP, sim or tcp:HOST:PORT. Without it the "
-                      "program reads QM764_LINK from the environment.",
-                      "connection"});
+    parser.addOption(
+        {"link",
+         "The meter's link: hid (the default), hid:VVVV:PPPP, sim or tcp:HOST:PORT. Without it the "
+         "program reads QM764_LINK from the environment.",
+         "connection"});
     for (const char* name : kQtValueOptions) {
         QCommandLineOption option(name, {}, "value");
         option.setFlags(QCommandLineOption::HiddenFromHelp);

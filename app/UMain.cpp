@@ -464,9 +464,10 @@ void TfrmMain::Contents1Click() {
     const bool opened = env_.openUrl ? env_.openUrl(page) : QDesktopServices::openUrl(page);
     // Without a browser (or xdg-open) nothing would happen at all: say where the guide lies instead.
     if (!opened)
-        app::ShowMessage(this, "The user's guide could not be shown: no program to open it is set up.\n"
-                               "The guide is the file " +
-                                   QDir::toNativeSeparators(page.toLocalFile()));
+        app::ShowMessage(this,
+                         "The user's guide could not be shown: no program to open it is set up.\n"
+                         "The guide is the file " +
+                             QDir::toNativeSeparators(page.toLocalFile()));
 }
 
 void TfrmMain::ControlPanel1Click() {

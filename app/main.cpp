@@ -53,7 +53,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(app::programIcon());
     try {
         // Without a link option: QM764_LINK from the environment, else the real meter.
-        const std::string connection = line.link ? line.link->toStdString() : vdlnk::chooseConnection(1, argv);
+        const std::string connection =
+            line.link ? line.link->toStdString() : vdlnk::chooseConnection(1, argv);
         std::string error;
         auto link = vdlnk::createLink(connection, &error);
         if (!link) {

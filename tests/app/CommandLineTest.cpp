@@ -24,7 +24,9 @@ TEST(CommandLine, LinkAndFilesAreReadInTheirOrder) {
         {{"qm764"}, std::nullopt, {}},
         {{"qm764", "a.ghf", "b.txt"}, std::nullopt, {"a.ghf", "b.txt"}},
         {{"qm764", "--simulate", "a.rec"}, "sim", {"a.rec"}},
-        {{"qm764", "--link", "tcp:127.0.0.1:7640", "a.csv", "--link=sim", "b.GHF"}, "sim", {"a.csv", "b.GHF"}},
+        {{"qm764", "--link", "tcp:127.0.0.1:7640", "a.csv", "--link=sim", "b.GHF"},
+         "sim",
+         {"a.csv", "b.GHF"}},
         // The last link option wins, whichever form it takes.
         {{"qm764", "--simulate", "--link", "hid"}, "hid", {}},
         {{"qm764", "--link=hid:16c0:05df", "--simulate"}, "sim", {}},

@@ -157,7 +157,8 @@ void writeIcons(const QString& dir) {
     programIcon(dir + "/qm764.png", 64);
     // The installed icon's larger sizes, for docks and software centres (not built into the program).
     QDir(dir).mkpath("program");
-    for (const int size : {128, 256}) programIcon(QString("%1/program/qm764-%2.png").arg(dir).arg(size), size);
+    for (const int size : {128, 256})
+        programIcon(QString("%1/program/qm764-%2.png").arg(dir).arg(size), size);
     cursor(dir + "/CROSS.png");
     writeGraphIcons(dir);
     // The panel's own minimise and close glyphs, 16 x 14.

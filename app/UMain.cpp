@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -466,10 +467,13 @@ void TfrmMain::About1Click() {
 
 void TfrmMain::Contents1Click() {
     const QUrl page = QUrl::fromLocalFile(ProgramFolder() + "QM764Help.htm");
-    if (env_.openUrl)
-        env_.openUrl(page);
-    else
-        QDesktopServices::openUrl(page);  // a missing page or browser is not reported
+    const bool opened = env_.openUrl ? env_.openUrl(page) : QDesktopServices::openUrl(page);
+    // Without a browser (or xdg-open) nothing would happen at all: say where the guide lies instead.
+    if (!opened)
+        app::ShowMessage(this,
+                         "The user's guide could not be shown: no program to open it is set up.\n"
+                         "The guide is the file " +
+                             QDir::toNativeSeparators(page.toLocalFile()));
 }
 
 void TfrmMain::ControlPanel1Click() {

@@ -29,7 +29,7 @@ PlotRect plotRect(const PESGraph& chart) {
 GraphSeries TfrmGraph::Series() const {
     const PESGraph* chart = PESGraph1;
     return {chart->Points(), [chart](int i) { return chart->XDataII(0, i); },
-            [chart](int i) { return chart->YData(0, i); }};
+            [chart](int i) { return chart->YData(0, i); }, chart->NullDataValueY()};
 }
 
 void TfrmGraph::setSamplingRateText(const QString& text) {

@@ -67,8 +67,13 @@ void TfrmGraph::bunCalLEQClick() {
     chart.setSubsetColors(0, PEargb(255, 0, 0, 0));
     chart.setSubsetColors(1, PEargb(255, 255, 0, 0));
 
+    // A point without a level stays one in the new chart, whose null value may be another.
+    const double sourceNull = PESGraph1->NullDataValueY();
+    const auto null = static_cast<float>(chart.NullDataValueY());
+    for (float& level : y)
+        if (graph::isNullLevel(level, sourceNull)) level = null;
     // Masked float errors let infinities through, as everywhere else in the program.
-    const std::vector<float> leq = graph::runningLeq(y, state_.FloatPolicy.masked());
+    const std::vector<float> leq = graph::runningLeq(y, state_.FloatPolicy.masked(), chart.NullDataValueY());
     // Both curves at the source's times, written in one go each.
     x.resize(2 * count);
     std::copy_n(x.begin(), count, x.begin() + n);

@@ -119,7 +119,10 @@ void TfrmGraph::PESGraph1Click() {
 
     const graph::SlotReader marks = slotReader(*PESGraph1);
     // A chart with every slot taken keeps no more, and asks for no text it could not keep.
-    if (!graph::nextAnnotationSlot(state_.Graph.AnnotationCount, kMaxGraphAnnotations, marks)) return;
+    if (!graph::nextAnnotationSlot(state_.Graph.AnnotationCount, kMaxGraphAnnotations, marks)) {
+        app::ShowMessage(this, graph::kAnnotationsFull);
+        return;
+    }
     QString text;
     if (mode == tmText) {
         QPointer<TfrmGraph> self(this);
@@ -132,9 +135,13 @@ void TfrmGraph::PESGraph1Click() {
         text = *typed;
     }
     // Asked again: the count is every graph window's.
-    if (const std::optional<int> slot =
-            graph::nextAnnotationSlot(state_.Graph.AnnotationCount, kMaxGraphAnnotations, marks)) {
-        state_.Graph.AnnotationCount = *slot;
+    const std::optional<int> slot =
+        graph::nextAnnotationSlot(state_.Graph.AnnotationCount, kMaxGraphAnnotations, marks);
+    if (!slot) {
+        app::ShowMessage(this, graph::kAnnotationsFull);
+    } else {
+        // A slot below the count, taken once the count reached the chart's last slot, leaves it.
+        state_.Graph.AnnotationCount = std::max(state_.Graph.AnnotationCount, *slot);
         // An empty text takes its slot all the same; it shows nothing and is never listed.
         PESGraph1->setGraphAnnotationType(*slot, mode == tmCross ? kAnnotCross : kAnnotNoSymbol);
         PESGraph1->setGraphAnnotationX(*slot, time);

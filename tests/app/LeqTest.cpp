@@ -412,29 +412,6 @@ TEST_F(LeqWindow, GraphOfAnEmptyTableSaysSoAndMakesNoWindow) {
     EXPECT_EQ(main->ClientArea->subWindowList().size(), 3);  // the panel, the Real-Time Graph, LEQ
 }
 
-// A second without readings is a point without a level: the statistics and the cursors leave it out,
-// and a cursor standing on it shows empty fields.
-TEST_F(LeqWindow, GraphStatisticsLeaveOutASecondWithoutReadings) {
-    openLeq();
-    start("1 minute");
-    second(0x10, {60.0});
-    second(0x11, {});
-    second(0x12, {70.0});
-    poll({50.0, 0x13});
-    QPointer<TfrmGraph> graph = main->LEQWindow->Button3Click();
-    ASSERT_TRUE(graph);
-    // Three points: cursor A on the second point, the empty second, and B on the third.
-    const std::pair<QLineEdit*, QString> fields[] = {
-        {graph->txtDataNo, "2"},     {graph->txtAvgAll, "65.0"}, {graph->txtMax, "70.0"},
-        {graph->txtMin, "60.0"},     {graph->txtCursorA, ""},    {graph->txtCursorATime, ""},
-        {graph->txtCursorB, "70.0"}, {graph->txtMaxAB, "70.0"},  {graph->txtMinAB, "70.0"},
-        {graph->txtAvgAB, "70.0"},
-    };
-    for (const auto& [field, text] : fields)
-        EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
-    EXPECT_EQ(graph->PESGraph1->VertLineAnnotationText(0), "");
-}
-
 TEST_F(LeqWindow, GraphDrawsSplAndLeqAndGoesWithTheWindow) {
     openLeq();
     start("1 minute");
@@ -469,6 +446,17 @@ TEST_F(LeqWindow, GraphDrawsSplAndLeqAndGoesWithTheWindow) {
         EXPECT_NEAR(chart.YData(0, p), points[p].spl, 1e-3);
         EXPECT_NEAR(chart.YData(1, p), points[p].leq, 1e-3);
     }
+    // The second without readings holds no level: the statistics and the cursors leave it out, and
+    // cursor A, which the slider puts on it, shows empty fields.
+    const std::pair<QLineEdit*, QString> fields[] = {
+        {graph->txtDataNo, "2"},     {graph->txtAvgAll, "65.0"}, {graph->txtMax, "70.0"},
+        {graph->txtMin, "60.0"},     {graph->txtCursorA, ""},    {graph->txtCursorATime, ""},
+        {graph->txtCursorB, "70.0"}, {graph->txtMaxAB, "70.0"},  {graph->txtMinAB, "70.0"},
+        {graph->txtAvgAB, "70.0"},
+    };
+    for (const auto& [field, text] : fields)
+        EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
+    EXPECT_EQ(chart.VertLineAnnotationText(0), "");
 
     main->LEQWindow->frameWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

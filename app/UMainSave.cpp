@@ -181,7 +181,7 @@ void TfrmMain::ExportChart(PESGraph& chart, const QString& fileName, QChar separ
         return;
     }
     const files::Span span = *chosen.span;
-    files::ChartLineFormatter formatter(QLocale(), separator);
+    files::ChartLineFormatter formatter(QLocale(), separator, source->NullDataValueY());
     exportLines(*this, fileName, span.lineCount(), [&](int k, QString& line) {
         if (!source) return false;  // its window closed meanwhile
         const int point = span.first - 1 + k;

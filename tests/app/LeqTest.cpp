@@ -447,6 +447,17 @@ TEST_F(LeqWindow, GraphDrawsSplAndLeqAndGoesWithTheWindow) {
         EXPECT_NEAR(chart.YData(0, p), points[p].spl, 1e-3);
         EXPECT_NEAR(chart.YData(1, p), points[p].leq, 1e-3);
     }
+    // The second without readings holds no level: the statistics and the cursors leave it out, and
+    // cursor A, which the slider puts on it, shows empty fields.
+    const std::pair<QLineEdit*, QString> fields[] = {
+        {graph->txtDataNo, "2"},     {graph->txtAvgAll, "65.0"}, {graph->txtMax, "70.0"},
+        {graph->txtMin, "60.0"},     {graph->txtCursorA, ""},    {graph->txtCursorATime, ""},
+        {graph->txtCursorB, "70.0"}, {graph->txtMaxAB, "70.0"},  {graph->txtMinAB, "70.0"},
+        {graph->txtAvgAB, "70.0"},
+    };
+    for (const auto& [field, text] : fields)
+        EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
+    EXPECT_EQ(chart.VertLineAnnotationText(0), "");
 
     main->LEQWindow->frameWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

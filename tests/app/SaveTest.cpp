@@ -321,6 +321,22 @@ INSTANTIATE_TEST_SUITE_P(
         ChartCase{"NoPoints", 0, -1, {}, "empty.txt", {}}),
     [](const ::testing::TestParamInfo<ChartCase>& info) { return std::string(info.param.name); });
 
+// A point that holds the chart's null value (a second without readings, a row whose level did not
+// convert) keeps its date and time and leaves its level cell empty.
+TEST_F(Save, APointWithoutALevelLeavesItsLevelCellEmpty) {
+    TfrmGraph* w = graph("Graph", 4);
+    for (const int k : {1, 3}) w->PESGraph1->setYData(0, k, float(w->PESGraph1->NullDataValueY()));
+    for (const QChar separator : {QChar(u'\t'), QChar(u',')}) {
+        const QString name = separator == u',' ? "levels.csv" : "levels.txt";
+        QStringList lines = pointLines(1, 4, separator);
+        for (const int k : {1, 3}) lines[k].truncate(lines[k].lastIndexOf(separator) + 1);
+        answerRange({});
+        save(path(name));
+        EXPECT_EQ(fileBytes(path(name)), crlfLines(lines)) << name.toStdString();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(Save, NoFileWhenNothingIsChosen) {
     const struct {
         const char* name;

@@ -1,0 +1,45 @@
+#include "platform/win/WholeFile.h"
+
+#include <QDir>
+#include <QSaveFile>
+
+#include <cerrno>
+
+namespace qm764::win {
+
+QString fileErrorText(const char* verb, const QString& fileName, const QString& reason) {
+    return QStringLiteral("Cannot %1 file \"%2\". %3")
+        .arg(QLatin1String(verb), QDir::toNativeSeparators(fileName), reason);
+}
+
+QString failureReason(const QString& qtReason, int savedErrno) {
+    // A failed flush leaves Qt's text unset at times ("Unknown error"); errno still says why.
+    if (savedErrno != 0 && (qtReason.isEmpty() || qtReason == QLatin1String("Unknown error")))
+        return qt_error_string(savedErrno);
+    return qtReason;
+}
+
+QString writeWholeFile(const QString& fileName, std::initializer_list<QByteArrayView> parts) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return fileErrorText("create", fileName, failureReason(file.errorString(), errno));
+    errno = 0;
+    bool ok = true;
+    for (QByteArrayView part : parts) {
+        if (file.write(part.data(), part.size()) != part.size()) {
+            ok = false;
+            break;
+        }
+    }
+    // The last bytes are still in the buffer: a full disk shows only here, and commit() may not say so.
+    ok = ok && file.flush() && file.error() == QFileDevice::NoError;
+    if (!ok) {
+        const QString reason = failureReason(file.errorString(), errno);
+        file.cancelWriting();
+        return fileErrorText("write", fileName, reason);
+    }
+    if (!file.commit()) return fileErrorText("write", fileName, failureReason(file.errorString(), errno));
+    return {};
+}
+
+}  // namespace qm764::win

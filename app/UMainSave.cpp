@@ -52,14 +52,16 @@ QString saveFolder(const TfrmMain& main) {
 
 // Writes the lines lineAt makes for 0, 1, ... count - 1 (false: the export ends there) under the saving
 // progress window. Messages are let through between lines, so Cancel and the main window's timers
-// stay live; each line has reached the operating system before the next is made, so whatever ends
-// the loop, the file holds every line written. A file that cannot be created or written is reported:
-// the user, or the close question that asked for the save, would otherwise take it as saved.
+// stay live; each line has reached the operating system before the next is made. The lines go into a
+// new file beside the chosen one, which takes its place when the export ends, cancelled too (with every
+// line written): a failed write (a full disk) or a killed program leaves the user's old file as it was.
+// A file that cannot be created or written is reported: the user, or the close question that asked
+// for the save, would otherwise take it as saved.
 template <class LineAt>
 void exportLines(TfrmMain& main, const QString& fileName, int count, LineAt lineAt) {
     app::ScopedWindow<TfrmScope> progress = app::showSavingProgress(&main, count);
     files::TabularTextFile file;
-    if (!file.open(fileName)) {
+    if (!file.openReplacing(fileName)) {
         progress.reset();
         app::ShowError(&main, win::fileErrorText("create", fileName, file.errorString()));
         return;
@@ -84,9 +86,10 @@ void exportLines(TfrmMain& main, const QString& fileName, int count, LineAt line
         if (progress && progress->cancelled()) break;
     }
     progress.reset();
+    if (!failed && file.finish()) return;
     const QString error = file.errorString();
     file.close();
-    if (failed) app::ShowError(&main, win::fileErrorText("write", fileName, error));
+    app::ShowError(&main, win::fileErrorText("write", fileName, error));
 }
 
 // A byte-for-byte copy that replaces the target only once it is whole.

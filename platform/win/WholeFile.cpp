@@ -1,6 +1,7 @@
 #include "platform/win/WholeFile.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -12,6 +13,11 @@ QString fileErrorText(const char* verb, const QString& fileName, const QString& 
         .arg(QLatin1String(verb), QDir::toNativeSeparators(fileName), reason);
 }
 
+bool isReplaceableFile(const QString& fileName) {
+    const QFileInfo info(fileName);
+    return !info.exists() || info.isFile();
+}
+
 QString failureReason(const QString& qtReason, int savedErrno) {
     // A failed flush leaves Qt's text unset at times ("Unknown error"); errno still says why.
     if (savedErrno != 0 && (qtReason.isEmpty() || qtReason == QLatin1String("Unknown error")))
@@ -20,6 +26,8 @@ QString failureReason(const QString& qtReason, int savedErrno) {
 }
 
 QString writeWholeFile(const QString& fileName, std::initializer_list<QByteArrayView> parts) {
+    if (!isReplaceableFile(fileName))
+        return fileErrorText("create", fileName, QLatin1String(kNotARegularFile));
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         return fileErrorText("create", fileName, failureReason(file.errorString(), errno));

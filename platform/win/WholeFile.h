@@ -16,6 +16,12 @@ namespace qm764::win {
 // the file's name and the system's reason.
 QString writeWholeFile(const QString& fileName, std::initializer_list<QByteArrayView> parts);
 
+// Whether a write may put a new file in fileName's place: there is none yet, or it is a regular file
+// (also through a link). A device, a pipe or a folder is never replaced: as root, a rename over
+// /dev/full would take the device away.
+bool isReplaceableFile(const QString& fileName);
+inline constexpr char kNotARegularFile[] = "It is not a regular file.";
+
 // The sentence of a failed open or write for the user, naming the file and the reason.
 QString fileErrorText(const char* verb, const QString& fileName, const QString& reason);
 

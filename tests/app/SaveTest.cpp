@@ -489,8 +489,8 @@ TEST_F(Save, AFileThatCannotBeWrittenIsReported) {
         {"chart file", "graph", missing + "chart.ghf"},
         {"table", "table", missing + "rows.txt"},
         {"collection", "logger", missing + "sets.rec"},
-        // Made, but every write fails: the disk is full.
-        {"table on a full disk", "table", "/dev/full"},
+        // A device, not a file: refused before anything is written, and never replaced by a file.
+        {"table onto a device", "table", "/dev/full"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

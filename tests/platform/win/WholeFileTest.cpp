@@ -4,7 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "FileSizeLimit.h"
 
@@ -57,11 +60,28 @@ TEST(WholeFile, AFullDiskKeepsTheOldFileAndSaysWhy) {
     }
 }
 
-TEST(WholeFile, AFileThatCannotBeMadeIsSaidSo) {
+// What cannot be made, and a name that is not a regular file, which a file of ours must never replace.
+TEST(WholeFile, WhatCannotBeReplacedIsSaidAndStays) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("missing/x.ghf");
-    const QString error = writeWholeFile(path, {"x"});
-    EXPECT_TRUE(error.startsWith("Cannot create file \"" + path + "\". ")) << error.toStdString();
+    ASSERT_EQ(mkfifo(QFile::encodeName(dir.filePath("pipe.rec")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.rec"));
+    const struct {
+        const char* name;
+        QString reason;
+    } cases[] = {
+        {"missing/x.ghf", "No such file or directory"},
+        {"pipe.rec", "It is not a regular file."},
+        {"folder.rec", "It is not a regular file."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(c.name);
+        const QFileInfo before(path);
+        EXPECT_EQ(writeWholeFile(path, {"x"}), "Cannot create file \"" + path + "\". " + c.reason);
+        const QFileInfo after(path);
+        EXPECT_EQ(after.exists(), before.exists());
+        EXPECT_FALSE(after.isFile());
+    }
 }
 
 }  // namespace

@@ -8,6 +8,18 @@
 
 namespace qm764::win {
 
+namespace {
+
+// The system's reason for the last failure of a Qt file: its own text, or errno's when Qt has none (a
+// failed flush leaves it unset at times, as "Unknown error").
+QString failureReason(const QString& qtReason, int savedErrno) {
+    if (savedErrno != 0 && (qtReason.isEmpty() || qtReason == QLatin1String("Unknown error")))
+        return qt_error_string(savedErrno);
+    return qtReason;
+}
+
+}  // namespace
+
 QString fileErrorText(const char* verb, const QString& fileName, const QString& reason) {
     return QStringLiteral("Cannot %1 file \"%2\". %3")
         .arg(QLatin1String(verb), QDir::toNativeSeparators(fileName), reason);
@@ -16,13 +28,6 @@ QString fileErrorText(const char* verb, const QString& fileName, const QString& 
 bool isReplaceableFile(const QString& fileName) {
     const QFileInfo info(fileName);
     return !info.exists() || info.isFile();
-}
-
-QString failureReason(const QString& qtReason, int savedErrno) {
-    // A failed flush leaves Qt's text unset at times ("Unknown error"); errno still says why.
-    if (savedErrno != 0 && (qtReason.isEmpty() || qtReason == QLatin1String("Unknown error")))
-        return qt_error_string(savedErrno);
-    return qtReason;
 }
 
 QString writeWholeFile(const QString& fileName, std::initializer_list<QByteArrayView> parts) {

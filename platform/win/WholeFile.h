@@ -25,7 +25,4 @@ inline constexpr char kNotARegularFile[] = "It is not a regular file.";
 // The sentence of a failed open or write for the user, naming the file and the reason.
 QString fileErrorText(const char* verb, const QString& fileName, const QString& reason);
 
-// The system's reason for the last failure of a Qt file: its own text, or errno's when Qt has none.
-QString failureReason(const QString& qtReason, int savedErrno);
-
 }  // namespace qm764::win

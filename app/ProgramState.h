@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "app/graph/GraphGlobals.h"
 #include "meter/DataSetStore.h"
@@ -46,6 +48,9 @@ struct TProgramState {
     std::int32_t ImageEndAddress = 0;
     // The data sets of the last image that stated any.
     qm764::meter::DataSetStore DataSetStore;
+    // The bytes of that image a collection file holds, once a download or an open of this run has
+    // listed sets; File > Save writes these, so the saved file always holds the sets listed.
+    std::optional<std::vector<std::uint8_t>> CollectionImage;
 
     // An LEQ measurement owns the link: the other meter commands are refused meanwhile, with this.
     bool LeqRunning = false;

@@ -267,6 +267,9 @@ private:
     void fillWindowMenu();
     void setStatusText(const QString& connection);
     qm764::meter::TransferProgress downloadProgress(qm764::app::MessagePump& pump);
+    // After a download or a collection open: holds the image behind the listed sets for File > Save
+    // and says when the temporary file could not be written.
+    void keepCollectionImage(qm764::meter::DownloadResult& result);
     QDateTime nowDateTime() const;
     // Blocks until just after a whole second of the clock (a bounded number of waits); returns the
     // time read last.

@@ -149,7 +149,18 @@ meter::DownloadResult TfrmMain::DownloadLogger() {
     steps.ParseMemoryImage = [this] { return ParseMemoryImage(); };
     steps.showFirstSet = [this] { ShowDataSet(0); };
     steps.tempFolder = DataSetsTempFolder();
-    return logger_->DownloadLogger(MemoryImage, State.ImageEndAddress, steps, downloadProgress(pump));
+    meter::DownloadResult result =
+        logger_->DownloadLogger(MemoryImage, State.ImageEndAddress, steps, downloadProgress(pump));
+    keepCollectionImage(result);
+    return result;
+}
+
+void TfrmMain::keepCollectionImage(meter::DownloadResult& result) {
+    if (result.collectionImage) State.CollectionImage = std::move(result.collectionImage);
+    if (!result.tempError.isEmpty())
+        app::ShowError(
+            this, result.tempError + QStringLiteral("\nThe data sets are shown all the same, and File > Save "
+                                                    "still saves them."));
 }
 
 int TfrmMain::TransferMemory() {

@@ -18,6 +18,7 @@
 #include <functional>
 #include <ostream>
 
+#include "FileSizeLimit.h"
 #include "MainFixture.h"
 #include "MeterProcess.h"
 #include "ServiceCommandList.h"
@@ -401,6 +402,28 @@ TEST_F(LeqWindow, SaveWritesEveryRowWithItsTrailingTabs) {
     main->LEQWindow->Button2Click();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
     EXPECT_TRUE(messages.empty());
+}
+
+// Save over a file the user has, on a full disk: the old file stays and the user is told, as File >
+// Save tells.
+TEST_F(LeqWindow, SaveOnAFullDiskKeepsTheOldFileAndSaysSo) {
+    openLeq();
+    start("1 minute");
+    for (int s = 0; s < 8; ++s) second(0x10 + s, {60.0 + s});
+    const QString file = dir.filePath("seconds.txt");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old seconds\r\n") == 13);
+    old.close();
+    saveAnswers = {file};
+    {
+        FileSizeLimit limit(100);
+        main->LEQWindow->Button2Click();
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith("Cannot write file \"" + file + "\". ")) << messages[0].toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old seconds\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList({"seconds.txt*"}, QDir::Files), QStringList{"seconds.txt"});
 }
 
 TEST_F(LeqWindow, GraphOfAnEmptyTableSaysSoAndMakesNoWindow) {

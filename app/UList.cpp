@@ -1,4 +1,5 @@
 #include "app/UList.h"
+#include "app/ChildPlacement.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -57,6 +58,8 @@ TfrmList::TfrmList(TChildHost& host) : QWidget(nullptr), host_(host) {
         if (frame && frame == frame_) FormActivate();
     });
     frame_->show();
+    // The client area's own placement can put a window past its edges when many are open.
+    qm764::app::keepInside(*frame_);
     if (frame_ == host_.clientArea()->activeSubWindow()) FormActivate();
     FormShow();
 }

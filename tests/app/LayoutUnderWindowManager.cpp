@@ -25,17 +25,7 @@ constexpr const char* kInside = "QM764_LAYOUT_TEST_INSIDE_XVFB";
 TEST(LayoutUnderWindowManager, RealTimeGraphFillsTheMaximisedMainWindowWithEveryFieldInView) {
     QTemporaryDir dir;
     qm764::app::UnavailableLink link;
-    TMainEnvironment env;
-    env.settingsFile = dir.filePath("QM764.conf");
-    env.documentsFolder = [&] { return dir.filePath("Documents"); };
-    env.programFolder = dir.filePath("program");
-    env.programDataFolder = dir.filePath("data");
-    env.openUrl = [](const QUrl&) {};
-    env.quit = [] {};
-    env.delay = [](unsigned) {};
-    env.link = &link;
-
-    const auto main = qm764::app::startMainWindow(env);
+    const auto main = qm764::app::startMainWindow(qm764::testing::startEnvironment(dir, link));
     // Maximised: as wide as the screen's available area, once the window manager has done its part.
     const QRect screen = main->screen()->availableGeometry();
     ASSERT_TRUE(qm764::testing::waitUntil([&] { return main->width() == screen.width(); }, 10000))

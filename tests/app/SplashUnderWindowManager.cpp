@@ -45,14 +45,7 @@ double agreement(const QImage& a, const QImage& b) {
 TEST(SplashUnderWindowManager, IsOnTheScreenWhenTheStartUpWorkBlocks) {
     QTemporaryDir dir;
     qm764::app::UnavailableLink link;
-    TMainEnvironment env;
-    env.settingsFile = dir.filePath("QM764.conf");
-    env.documentsFolder = [&] { return dir.filePath("Documents"); };
-    env.programFolder = dir.filePath("program");
-    env.programDataFolder = dir.filePath("data");
-    env.openUrl = [](const QUrl&) {};
-    env.quit = [] {};
-    env.link = &link;
+    TMainEnvironment env = qm764::testing::startEnvironment(dir, link);
     QPointer<TfrmAbout> splash;
     QImage onScreen, ownPicture;
     env.delay = [&](unsigned) {

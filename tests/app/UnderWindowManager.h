@@ -11,6 +11,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -19,6 +20,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "app/UMain.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 namespace qm764::testing {
 
@@ -36,6 +40,21 @@ inline bool waitUntil(const std::function<bool()>& condition, int limitMs) {
     poll.start(20);
     if (!condition()) loop.exec();
     return condition();
+}
+
+// The program's start as main() makes it, with its settings and folders in a temporary folder and no
+// meter: no help page opens, File > Exit ends nothing, the delays do not wait.
+inline TMainEnvironment startEnvironment(const QTemporaryDir& dir, vdlnk::Link& link) {
+    TMainEnvironment env;
+    env.settingsFile = dir.filePath("QM764.conf");
+    env.documentsFolder = [path = dir.filePath("Documents")] { return path; };
+    env.programFolder = dir.filePath("program");
+    env.programDataFolder = dir.filePath("data");
+    env.openUrl = [](const QUrl&) {};
+    env.quit = [] {};
+    env.delay = [](unsigned) {};
+    env.link = &link;
+    return env;
 }
 
 // True once the window manager has put a frame around a window of ours.

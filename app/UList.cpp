@@ -1,5 +1,4 @@
 #include "app/UList.h"
-#include "app/ChildPlacement.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -9,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/Artwork.h"
+#include "app/ChildPlacement.h"
 #include "app/files/StringGridModel.h"
 
 using qm764::files::StringGridModel;

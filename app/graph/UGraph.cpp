@@ -1,6 +1,5 @@
 // The graph window's layout.
 #include "app/graph/UGraph.h"
-#include "app/ChildPlacement.h"
 #include "app/ProgramState.h"
 
 #include <QAction>
@@ -22,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/Artwork.h"
+#include "app/ChildPlacement.h"
 #include "controls/Slider2.h"
 #include "platform/chart/PESGraph.h"
 

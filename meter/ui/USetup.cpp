@@ -143,6 +143,7 @@ TfrmSetup::TfrmSetup(TSetupHost host, QWidget* parent)
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName("ScrollBox1");
+    scroll->setAccessibleName(windowTitle());
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(page);
     auto* layout = new QVBoxLayout(this);

@@ -554,10 +554,10 @@ TEST_P(ChartOnThePage, FillsThePrintableAreaWhateverTheWindow) {
     EXPECT_GT(levels.height(), 0.6 * area.height())
         << "level labels " << levels.height() << " of " << area.height();
     // Laid out as on a screen of the page's size, not blown up from a small window: the labels keep
-    // a reading size.
+    // a reading size (across the line, for the level axis's title too, which runs upwards).
     for (const PdfWord& word : page.words) {
-        EXPECT_LT(word.box.height(), 20)
-            << word.text.toStdString() << " is " << word.box.height() << " pt high";
+        const double size = std::min(word.box.width(), word.box.height());
+        EXPECT_LT(size, 16) << word.text.toStdString() << " is " << size << " pt high";
     }
     const QRectF all = spanOf(page, QRegularExpression("."));
     EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(all)) << "ink outside the printable area";

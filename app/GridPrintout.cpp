@@ -50,6 +50,9 @@ GridPrintLayout gridPrintLayout(QPaintDevice& device) {
 bool printGrid(QPagedPaintDevice& device, const files::StringGridModel& grid) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
+    // A printer's engine can carry the transform of its last job (a chart scaled onto the page) into
+    // this one until it is given another: give it ours before the first line.
+    painter.resetTransform();
     painter.setFont(gridPrintFont());
     const QFontMetrics metrics = painter.fontMetrics();
     const GridPrintLayout layout = gridPrintLayout(metrics, device.height());

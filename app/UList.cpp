@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/Artwork.h"
+#include "app/ChildPlacement.h"
 #include "app/files/StringGridModel.h"
 
 using qm764::files::StringGridModel;
@@ -57,6 +58,8 @@ TfrmList::TfrmList(TChildHost& host) : QWidget(nullptr), host_(host) {
         if (frame && frame == frame_) FormActivate();
     });
     frame_->show();
+    // The client area's own placement can put a window past its edges when many are open.
+    qm764::app::keepInside(*frame_);
     if (frame_ == host_.clientArea()->activeSubWindow()) FormActivate();
     FormShow();
 }

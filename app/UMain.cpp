@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ChildPlacement.h"
 #include "app/Messages.h"
 #include "app/PanelFrame.h"
 #include "app/Tiling.h"
@@ -307,14 +308,14 @@ void TfrmMain::FormShow() {
         frmAbout_->close();
     }
 
-    // The Real-Time Graph fills the room to the right of the panel.
     CreateRealTimeGraph();
     if (QMdiSubWindow* frame = frameOf(State.RealTimeGraph)) {
-        const QMdiSubWindow* panelFrame = frameOf(panel);
-        const int left = panelFrame ? panelFrame->width() : 0;
-        frame->setGeometry(left, 0, width() - left - 5,
-                           height() - Panel1->height() - StatusBar1->height() - 40);
+        placeRealTimeGraph(*frame);
         ClientArea->setActiveSubWindow(frame);
+        // A window manager sizes a maximised main window only after it has been shown: the layout
+        // is made again once, for the size the window then has.
+        firstLayout_ = frame->geometry();
+        ClientArea->installEventFilter(this);
     }
 
     Setup1->setVisible(false);
@@ -322,6 +323,33 @@ void TfrmMain::FormShow() {
     // 188.8 until the first decoded reply.
     panel->MainD[0]->setPixmap(LcdBitmaps[1]);
     for (std::size_t i = 1; i < 4; ++i) panel->MainD[i]->setPixmap(LcdBitmaps[8]);
+}
+
+void TfrmMain::placeRealTimeGraph(QMdiSubWindow& frame) {
+    // The Real-Time Graph fills the room to the right of the panel.
+    const QMdiSubWindow* panelFrame = frameOf(State.PanelWindow);
+    const int left = panelFrame ? panelFrame->width() : 0;
+    app::placeInside(
+        frame, QRect(left, 0, width() - left - 5, height() - Panel1->height() - StatusBar1->height() - 40));
+}
+
+bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ClientArea && event->type() == QEvent::Resize && firstLayout_) {
+        // Queued, so that every size the window manager sends in one go is in before the layout.
+        QMetaObject::invokeMethod(this, &TfrmMain::layOutAfterWindowManager, Qt::QueuedConnection);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfrmMain::layOutAfterWindowManager() {
+    if (!firstLayout_) return;
+    const QRect placed = *firstLayout_;
+    firstLayout_.reset();
+    ClientArea->removeEventFilter(this);
+    // A Real-Time Graph the user has moved, sized or closed meanwhile is left as it is.
+    QMdiSubWindow* frame = frameOf(State.RealTimeGraph);
+    if (frame && !frame->isMinimized() && !frame->isMaximized() && frame->geometry() == placed)
+        placeRealTimeGraph(*frame);
 }
 
 bool TfrmMain::FormCloseQuery() {
@@ -521,8 +549,8 @@ void TfrmMain::Setup1Click() {
     frame->setAttribute(Qt::WA_DeleteOnClose);
     frame->setWindowIcon(app::programIcon());
     frame->adjustSize();
-    frame->move(std::max(0, (ClientArea->width() - frame->width()) / 2),
-                std::max(0, (ClientArea->height() - frame->height()) / 2));
+    // Centred; in a client area too small for it the window takes what there is and scrolls.
+    app::centreInside(*frame, frame->size());
     frame->show();
     State.frmSetup = setup;
 }

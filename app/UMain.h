@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 #include <array>
@@ -258,6 +259,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
@@ -265,6 +267,9 @@ private:
     void buildStatusBar();
     void buildTimers();
     void fillWindowMenu();
+    // The Real-Time Graph right of the panel, as large as the main window allows.
+    void placeRealTimeGraph(QMdiSubWindow& frame);
+    void layOutAfterWindowManager();
     void setStatusText(const QString& connection);
     qm764::meter::TransferProgress downloadProgress(qm764::app::MessagePump& pump);
     // After a download or a collection open: holds the image behind the listed sets for File > Save
@@ -288,6 +293,8 @@ private:
     std::unique_ptr<qm764::meter::LoggerTransfer> logger_;
     QPointer<TfrmAbout> frmAbout_;
     bool shown_ = false;
+    // Where the first showing put the Real-Time Graph, until the client area's first resize after it.
+    std::optional<QRect> firstLayout_;
     std::unique_ptr<QPrinter> printer_;  // made on first use: asking for printers can take a while
     // OpenDialog1's default extension: only the collection open sets it, so the single-file open
     // keeps whatever it last was.

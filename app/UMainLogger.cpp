@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "app/BusyLoop.h"
+#include "app/ChildPlacement.h"
 #include "app/Messages.h"
 #include "app/UDateTime.h"
 #include "app/UMain.h"
@@ -202,11 +203,11 @@ TfrmGraph* TfrmMain::OpenDataLoggerGraph(double now, bool settle) {
     State.DataLoggerGraph = window;
     window->setWindowTitle(DataLoggerCaption);
     window->pnlDataSets->setVisible(true);
-    QWidget* frame = window->frameWindow();
+    QMdiSubWindow* frame = frameOf(window);
     frame->showNormal();
     // The main window's client area is what lies below its menu bar; the window leaves room at the
-    // bottom for the tool bar and status bar that share it.
-    frame->setGeometry(0, 0, width(), height() - menuBar()->height() - 60);
+    // bottom for the tool bar and status bar that share it, and stays inside what is visible.
+    app::placeInside(*frame, QRect(0, 0, width(), height() - menuBar()->height() - 60));
     try {
         app::InitChart(*window->PESGraph1, 1, kFirstChartPoints, now,
                        now + kFirstChartPoints / win::kSecondsPerDay, app::kLevelMin, app::kLevelMax,

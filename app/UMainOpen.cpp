@@ -14,6 +14,7 @@
 #include <new>
 
 #include "app/BusyLoop.h"
+#include "app/ChildPlacement.h"
 #include "app/Messages.h"
 #include "app/UList.h"
 #include "app/UMain.h"
@@ -148,7 +149,8 @@ void TfrmMain::openChartFile(const QString& fileName) {
         app::ShowError(this, QString::fromStdString(e.what()));
         return;
     }
-    window->frameWindow()->setGeometry(0, 0, width(), height() - menuBar()->height() - 40);
+    if (QMdiSubWindow* frame = frameOf(window))
+        app::placeInside(*frame, QRect(0, 0, width(), height() - menuBar()->height() - 40));
 }
 
 void TfrmMain::openTableFile(const QString& fileName, QChar separator) {

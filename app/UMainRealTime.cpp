@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "app/ChildPlacement.h"
 #include "app/Messages.h"
 #include "app/UMain.h"
 #include "app/USetupRealTime.h"
@@ -62,8 +63,8 @@ void TfrmMain::CreateRealTimeGraph() {
     State.RealTimeGraph = window;
     window->setWindowTitle(RealTimeGraphCaption);
     RealTimeGraph1->setChecked(true);
-    QWidget* frame = window->frameWindow();
-    frame->move(frame->x(), 0);
+    if (QMdiSubWindow* frame = frameOf(window))
+        app::placeInside(*frame, frame->geometry().translated(0, -frame->y()));
     window->tbntSep3->setVisible(true);
     window->tbntClr->setVisible(true);
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/Artwork.h"
+#include "app/ChildPlacement.h"
 #include "controls/Slider2.h"
 #include "platform/chart/PESGraph.h"
 
@@ -181,10 +182,7 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
     // Sized before it shows, so the chart never draws into an empty picture; then exact.
     frame_->resize(kClientSize + QSize(8, 30));
     frame_->show();
-    frame_->resize(frame_->size() - size() + kClientSize);
-    const QSize area = host_.clientArea()->viewport()->size();
-    frame_->move(std::max(0, (area.width() - frame_->width()) / 2),
-                 std::max(0, (area.height() - frame_->height()) / 2));
+    qm764::app::centreInside(*frame_, frame_->size() - size() + kClientSize);
     connect(host_.clientArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
         if (frame && frame->widget() == this) FormActivate();
     });

@@ -9,11 +9,15 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 using namespace qm764;
 using meter::ServiceCommand;
 
 namespace {
+
+constexpr QSize kClientSize{770, 575};
 
 QFont setupFont(int pixels, bool bold) {
     QFont font("MS Sans Serif");
@@ -90,11 +94,15 @@ TfrmSetup::TfrmSetup(TSetupHost host, QWidget* parent)
     setObjectName("frmSetup");
     setWindowTitle("Data Logger Setup");
     setFont(setupFont(11, false));
-    setFixedSize(770, 575);
+    // The controls keep their fixed places on a page of the window's size; in a client area too small
+    // for it the page scrolls, so every control stays within reach.
+    auto* page = new QWidget;
+    page->setObjectName("pnlPage");
+    page->setFixedSize(kClientSize);
 
-    Button1 = button(this, "Button1", "Adjust Meter Time To Computer Time", {40, 20, 420, 33});
+    Button1 = button(page, "Button1", "Adjust Meter Time To Computer Time", {40, 20, 420, 33});
 
-    GroupBox1 = new QGroupBox("Meter Recording Interval ", this);
+    GroupBox1 = new QGroupBox("Meter Recording Interval ", page);
     GroupBox1->setObjectName("GroupBox1");
     GroupBox1->setFont(setupFont(17, true));
     GroupBox1->setGeometry(40, 66, 690, 84);
@@ -109,9 +117,9 @@ TfrmSetup::TfrmSetup(TSetupHost host, QWidget* parent)
     label(GroupBox1, "mm:ss(00:01~01:00)", {112, 41});
     Button2 = button(GroupBox1, "Button2", "Adjust Meter Recording Interval ", {330, 34, 340, 33});
 
-    Button3 = button(this, "Button3", "Erase Meter Memory", {40, 164, 420, 33});
+    Button3 = button(page, "Button3", "Erase Meter Memory", {40, 164, 420, 33});
 
-    GroupBox2 = new QGroupBox("Meter DataLogger Information", this);
+    GroupBox2 = new QGroupBox("Meter DataLogger Information", page);
     GroupBox2->setObjectName("GroupBox2");
     GroupBox2->setFont(setupFont(17, true));
     GroupBox2->setGeometry(40, 212, 690, 262);
@@ -126,12 +134,23 @@ TfrmSetup::TfrmSetup(TSetupHost host, QWidget* parent)
     txt70dB = infoBox(GroupBox2, "txt70dB", "70dB cali", {462, 140}, 100, 118);
     Button4 = button(GroupBox2, "Button4", "Read  ", {462, 208, 208, 33});
 
-    Button6 = button(this, "Button6", "Write EEProm", {40, 490, 180, 33});
-    txtWAddress = edit(this, "txtWAddress", "Write EEProm address", {236, 494, 120, 25}, "0");
-    txtWData = edit(this, "txtWData", "Write EEProm data", {366, 494, 80, 25}, "0");
-    Button7 = button(this, "Button7", "Read EEProm", {40, 530, 180, 33});
-    txtRAddress = edit(this, "txtRAddress", "Read EEProm address", {236, 534, 120, 25}, "0");
-    txtRData = edit(this, "txtRData", "Read EEProm data", {366, 534, 80, 25}, "0");
+    Button6 = button(page, "Button6", "Write EEProm", {40, 490, 180, 33});
+    txtWAddress = edit(page, "txtWAddress", "Write EEProm address", {236, 494, 120, 25}, "0");
+    txtWData = edit(page, "txtWData", "Write EEProm data", {366, 494, 80, 25}, "0");
+    Button7 = button(page, "Button7", "Read EEProm", {40, 530, 180, 33});
+    txtRAddress = edit(page, "txtRAddress", "Read EEProm address", {236, 534, 120, 25}, "0");
+    txtRData = edit(page, "txtRData", "Read EEProm data", {366, 534, 80, 25}, "0");
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("ScrollBox1");
+    scroll->setAccessibleName(windowTitle());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(page);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    setMaximumSize(kClientSize);
+    resize(kClientSize);
 
     connect(Button1, &QPushButton::clicked, this, &TfrmSetup::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmSetup::Button2Click);
@@ -224,6 +243,10 @@ void TfrmSetup::Button7Click() {
     }
     if (status == 0) txtRData->setText(QString::number(data));
     messageFor(ServiceCommand::ReadByte, status);
+}
+
+QSize TfrmSetup::sizeHint() const {
+    return kClientSize;
 }
 
 void TfrmSetup::FormClose() {

@@ -43,6 +43,8 @@ class TfrmSetup : public QWidget {
 
 public:
     explicit TfrmSetup(TSetupHost host, QWidget* parent = nullptr);
+    // The whole page; the window is never larger, and scrolls the page when it is smaller.
+    QSize sizeHint() const override;
 
     QPushButton* Button1;
     QGroupBox* GroupBox1;

@@ -4,6 +4,7 @@
 #include <QPicture>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <memory>
 
 #include "platform/chart/PECustomizeDialog.h"
@@ -36,13 +37,15 @@ void PESGraph::printTo(QPrinter& printer) {
     if (dataDirty_) syncData();
     syncLook();
     syncRanges();
-    // Lay the chart out at screen size and record it at the screen's resolution: the plot measures
-    // its texts with screen metrics, so drawn straight onto a printer of 600 or 1200 dots per inch
-    // its fonts would come out many times too large for the layout. Played back, the recording keeps
-    // every proportion and is scaled onto the page.
-    const int w = plot_->width() > 50 ? plot_->width() : 1000;
-    const int h = plot_->height() > 50 ? plot_->height() : 600;
+    // Lay the chart out for the page, whatever the window's size or state: a window shrunk by Tile or
+    // minimised would otherwise leave a strip of axis labels on the paper. The page is measured at the
+    // recording's resolution, which is the screen's: the plot measures its texts with screen metrics,
+    // so drawn straight onto a printer of 600 or 1200 dots per inch its fonts would come out many
+    // times too large for the layout. Played back, the recording grows to the printer's resolution.
     QPicture picture;
+    const QRectF inches = printer.pageLayout().paintRect(QPageLayout::Inch);
+    const int w = std::max(1, int(inches.width() * picture.logicalDpiX()));
+    const int h = std::max(1, int(inches.height() * picture.logicalDpiY()));
     {
         QCPPainter recorder(&picture);
         recorder.setMode(QCPPainter::pmVectorized);
@@ -51,13 +54,18 @@ void PESGraph::printTo(QPrinter& printer) {
         recorder.setMode(QCPPainter::pmNonCosmetic);
         plot_->toPainter(&recorder, w, h);
     }
+    // The plot keeps the layout it was last drawn with: lay it out for the window again.
+    plot_->replot(QCustomPlot::rpImmediateRefresh);
     QPainter painter;
     if (!painter.begin(&printer)) return;
     const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
     const double scale = std::min(page.width() / w, page.height() / h);
-    // Played back, a recording already grows from its resolution to the printer's.
+    // The printer's engine keeps the last transform it was given into its next job, so the scaling is
+    // undone before the job ends; else a table printed next would come out at this scale.
+    painter.save();
     painter.scale(scale * picture.logicalDpiX() / printer.logicalDpiX(),
                   scale * picture.logicalDpiY() / printer.logicalDpiY());
     painter.drawPicture(0, 0, picture);
+    painter.restore();
     painter.end();
 }

@@ -2,6 +2,7 @@
 // and real printouts to PDF read back with pdftotext.
 #include <QAction>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
@@ -66,6 +67,35 @@ bool havePdfToText() {
     if (!havePdfToText()) {                                                          \
         GTEST_SKIP() << "pdftotext (Debian package poppler-utils) is not installed"; \
     }
+
+// The pages of pdftotext -bbox output: each page's size and its words with their boxes, in points.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+struct PdfPage {
+    QSizeF size;
+    std::vector<PdfWord> words;
+};
+
+std::vector<PdfPage> pdfWords(const QString& pdf) {
+    const auto html = pdfText(pdf, {"-bbox"});
+    if (!html) return {};
+    static const QRegularExpression tag(
+        "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
+        "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    std::vector<PdfPage> pages;
+    for (const auto& m : tag.globalMatch(*html)) {
+        if (!m.captured(1).isEmpty()) {
+            pages.push_back({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+        } else if (!pages.empty()) {
+            pages.back().words.push_back(
+                {m.captured(7), QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                                       QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))});
+        }
+    }
+    return pages;
+}
 
 // The pages of pdftotext -layout output, each as its non-blank lines with runs of spaces made one.
 std::vector<QStringList> pagesOf(const QString& text) {
@@ -480,6 +510,101 @@ TEST_F(Printing, GraphWindowPrintsItsChart) {
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains("Night noise by the road")) << text->toStdString();
     EXPECT_EQ(pagesOf(*text).size(), 1u);
+}
+
+// ---- The chart laid out for the page ----
+
+// The box that holds every word matching the pattern.
+QRectF spanOf(const PdfPage& page, const QRegularExpression& pattern) {
+    QRectF span;
+    for (const PdfWord& word : page.words)
+        if (pattern.match(word.text).hasMatch()) span = span.isNull() ? word.box : span.united(word.box);
+    return span;
+}
+
+struct ChartPageCase {
+    const char* what;
+    std::function<void(QMdiSubWindow&)> arrange;
+    QPageLayout::Orientation orientation;
+};
+
+void PrintTo(const ChartPageCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ChartOnThePage : public Printing, public ::testing::WithParamInterface<ChartPageCase> {};
+
+TEST_P(ChartOnThePage, FillsThePrintableAreaWhateverTheWindow) {
+    SKIP_WITHOUT_PDFTOTEXT();
+    TfrmGraph* w = graphWindow();
+    GetParam().arrange(*main->frameOf(w));
+    main->Printer().setPageOrientation(GetParam().orientation);
+    answerChartDialogs(*w->PESGraph1, QDialog::Rejected);
+    main->Print1->trigger();
+
+    const std::vector<PdfPage> pages = pdfWords(pdfFile());
+    ASSERT_EQ(pages.size(), 1u);
+    const PdfPage& page = pages.front();
+    const QRectF area = main->Printer().pageLayout().paintRect(QPageLayout::Point);
+    EXPECT_NEAR(page.size.width(), main->Printer().pageLayout().fullRect(QPageLayout::Point).width(), 1);
+    // The time axis's labels spread over the page's width, the level axis's over its height.
+    const QRectF times = spanOf(page, QRegularExpression("^\\d\\d:\\d\\d:\\d\\d$"));
+    const QRectF levels = spanOf(page, QRegularExpression("^\\d+$"));
+    EXPECT_GT(times.width(), 0.6 * area.width()) << "time labels " << times.width() << " of " << area.width();
+    EXPECT_GT(levels.height(), 0.6 * area.height())
+        << "level labels " << levels.height() << " of " << area.height();
+    // Laid out as on a screen of the page's size, not blown up from a small window: the labels keep
+    // a reading size (across the line, for the level axis's title too, which runs upwards).
+    for (const PdfWord& word : page.words) {
+        const double size = std::min(word.box.width(), word.box.height());
+        EXPECT_LT(size, 16) << word.text.toStdString() << " is " << size << " pt high";
+    }
+    const QRectF all = spanOf(page, QRegularExpression("."));
+    EXPECT_TRUE(area.adjusted(-1, -1, 1, 1).contains(all)) << "ink outside the printable area";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, ChartOnThePage,
+    ::testing::Values(
+        ChartPageCase{"Large", [](QMdiSubWindow& f) { f.resize(860, 520); }, QPageLayout::Portrait},
+        ChartPageCase{"Tiled", [](QMdiSubWindow& f) { f.resize(220, 150); }, QPageLayout::Portrait},
+        ChartPageCase{"TiledLandscape", [](QMdiSubWindow& f) { f.resize(220, 150); }, QPageLayout::Landscape},
+        ChartPageCase{"Minimised", [](QMdiSubWindow& f) { f.showMinimized(); }, QPageLayout::Portrait},
+        ChartPageCase{"Maximised", [](QMdiSubWindow& f) { f.showMaximized(); }, QPageLayout::Landscape}),
+    [](const ::testing::TestParamInfo<ChartPageCase>& info) { return info.param.what; });
+
+TEST_F(Printing, TableAfterAChartPrintsAsBefore) {
+    SKIP_WITHOUT_PDFTOTEXT();
+    TestGridWindow* table = gridWindow(kTableHeader, 3);
+    main->Print1->trigger();
+    const std::vector<PdfPage> before = pdfWords(pdfFile());
+    ASSERT_EQ(before.size(), 1u);
+    ASSERT_FALSE(before.front().words.empty());
+    // A 10-point line is as high as the font's ascent and descent at 10 points.
+    const QFontMetricsF tenPoints(gridPrintFont(), &main->Printer());
+    const double lineHeight =
+        (tenPoints.ascent() + tenPoints.descent()) * 72.0 / main->Printer().resolution();
+    EXPECT_NEAR(before.front().words.front().box.height(), lineHeight, 0.3);
+
+    TfrmGraph* graph = graphWindow();
+    main->frameOf(graph)->resize(220, 150);
+    answerChartDialogs(*graph->PESGraph1, QDialog::Rejected);
+    main->Print1->trigger();
+    ASSERT_EQ(chartDialogs.size(), 2u);
+
+    activate(table);
+    main->Print1->trigger();
+    const std::vector<PdfPage> after = pdfWords(pdfFile());
+    ASSERT_EQ(after.size(), 1u);
+    ASSERT_EQ(after.front().words.size(), before.front().words.size());
+    for (std::size_t i = 0; i < before.front().words.size(); ++i) {
+        const PdfWord &a = after.front().words[i], &b = before.front().words[i];
+        EXPECT_EQ(a.text, b.text);
+        // The same 10-point lines in the same places.
+        EXPECT_NEAR(a.box.height(), b.box.height(), 0.05) << a.text.toStdString();
+        EXPECT_NEAR(a.box.left(), b.box.left(), 0.05) << a.text.toStdString();
+        EXPECT_NEAR(a.box.top(), b.box.top(), 0.05) << a.text.toStdString();
+    }
 }
 
 }  // namespace

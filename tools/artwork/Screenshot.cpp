@@ -1,6 +1,7 @@
 // qm764-screenshot OUTPUT.png [--simulate | --link X] [--wait MS] [--about ABOUT.png] [--minimise-panel]
 // [--screen] [--datalogger | --realtime | --leq [SECONDS] | --table FILE]: starts the main window like the
-// program does, lets it run for a while (3 s by default) and saves a picture of it for the README; --about
+// program does (maximised: run it under a window manager), lets it run for a while (3 s by default) and
+// saves a picture of it for the README, every picture in the same (British English) locale; --about
 // also saves one of the About box. --minimise-panel minimises the control panel first; --screen takes the
 // picture from the screen, window manager's frame included, instead of letting the window draw itself.
 // --datalogger then runs Data Logger > Load Data and pictures the DataLogger window instead, with the
@@ -52,23 +53,24 @@ int main(int argc, char** argv) {
     TMainEnvironment environment;
     environment.settingsFile = QDir::temp().filePath("qm764-screenshot.conf");  // leave the user's alone
     QTemporaryDir documents;
-    if (realTime) QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    if (args.contains("--leq")) {
-        // The measurement's log goes to the data folder: not the user's.
-        environment.programDataFolder = documents.path();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    }
-    if (args.contains("--table")) QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    if (args.contains("--datalogger")) {
-        // The download keeps its image under the documents folder: not the user's. Dates as in the
-        // graph window's picture.
+    // Every picture in one locale, the graph window's own included.
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    // The measurement's log goes to the data folder, the download keeps its image under the documents
+    // folder: neither is the user's.
+    if (args.contains("--leq")) environment.programDataFolder = documents.path();
+    if (args.contains("--datalogger"))
         environment.documentsFolder = [&documents] { return documents.path(); };
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    }
+    const bool mainWindow =
+        !realTime && !args.contains("--leq") && !args.contains("--table") && !args.contains("--datalogger");
     TfrmMain window(environment);
-    // The Real-Time Graph takes its place from the window's size when the window is first shown.
-    window.resize(realTime ? QSize(1100, 720) : QSize(900, 600));
-    window.show();
+    if (mainWindow) {
+        // As the program starts: maximised, which a window manager does after the window is shown.
+        window.showMaximized();
+    } else {
+        // The Real-Time Graph takes its place from the window's size when the window is first shown.
+        window.resize(QSize(1100, 720));
+        window.show();
+    }
     if (args.contains("--minimise-panel") && window.State.PanelWindow)
         window.State.PanelWindow->SpeedButton1Click();
     // Takes the picture of one child window's frame and ends the program.
@@ -103,8 +105,9 @@ int main(int argc, char** argv) {
         return QApplication::exec();
     }
     if (args.contains("--table")) {
-        // A text table beside the graph made from it, the pair filling the client area.
-        window.resize(1100, 720);
+        // A text table beside the graph made from it, the pair filling the client area, wide enough
+        // for every field of the graph window.
+        window.resize(1280, 781);
         const QString file = args.value(args.indexOf("--table") + 1);
         QTimer::singleShot(wait, &app, [&, file] {
             if (TfrmGraph* realTimeGraph = window.State.RealTimeGraph) realTimeGraph->frameWindow()->close();

@@ -73,6 +73,21 @@ TEST_F(Dialogs, ChartPrintsOntoAPdfPrinter) {
     EXPECT_GT(pdf.size(), 1000);
 }
 
+TEST_F(Dialogs, PrintingLeavesTheChartLaidOutForItsWindow) {
+    // The printout is laid out for the page; the mouse and the cursors still map pixels on the screen.
+    setSeries({{0, 20}, {10, 80}});
+    redraw();
+    const QRect plot = chart.PropPlotRect();
+    const QPoint middle = pixelOf(5, 50);
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("chart.pdf"));
+    chart.printTo(printer);
+    EXPECT_EQ(chart.PropPlotRect(), plot);
+    EXPECT_EQ(pixelOf(5, 50), middle);
+}
+
 TEST_F(Dialogs, PrintDialogCancelledPrintsNothing) {
     bool shown = false;
     PESGraph::setDialogRunner([&](QDialog& d) {

@@ -1,0 +1,125 @@
+// The main() of a test program that needs a real X server with a window manager: the program wraps
+// itself in xvfb-run, starts openbox there before it connects, as on a desktop, and runs its tests.
+// Exits with 77 (ctest: skipped) when xvfb-run or openbox is missing or openbox frames no window.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/UMain.h"
+#include "platform/vdlnk/Vdlnk.h"
+
+namespace qm764::testing {
+
+constexpr int kSkipped = 77;
+
+// Lets events through until the condition holds or the limit has passed; the condition's last answer.
+inline bool waitUntil(const std::function<bool()>& condition, int limitMs) {
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (condition() || elapsed.elapsed() > limitMs) loop.quit();
+    });
+    poll.start(20);
+    if (!condition()) loop.exec();
+    return condition();
+}
+
+// The program's start as main() makes it, with its settings and folders in a temporary folder and no
+// meter: no help page opens, File > Exit ends nothing, the delays do not wait.
+inline TMainEnvironment startEnvironment(const QTemporaryDir& dir, vdlnk::Link& link) {
+    TMainEnvironment env;
+    env.settingsFile = dir.filePath("QM764.conf");
+    env.documentsFolder = [path = dir.filePath("Documents")] { return path; };
+    env.programFolder = dir.filePath("program");
+    env.programDataFolder = dir.filePath("data");
+    env.openUrl = [](const QUrl&) { return true; };
+    env.quit = [] {};
+    env.delay = [](unsigned) {};
+    env.link = &link;
+    return env;
+}
+
+// True once the window manager has put a frame around a window of ours.
+inline bool waitForWindowManager(int limitMs) {
+    QWidget probe;
+    probe.setWindowTitle("probe");
+    probe.resize(120, 60);
+    probe.show();
+    return waitUntil([&] { return probe.windowHandle()->frameMargins() != QMargins(); }, limitMs);
+}
+
+// Runs this program again under xvfb-run on the xcb platform, on a screen of the given size; returns
+// only when that fails.
+inline int wrapInXvfb(int argc, char** argv, const char* inside, const char* screen) {
+    const QString xvfbRun = QStandardPaths::findExecutable("xvfb-run");
+    if (xvfbRun.isEmpty() || QStandardPaths::findExecutable("openbox").isEmpty()) {
+        std::fprintf(stderr, "skipped: the test needs xvfb-run and openbox\n");
+        return kSkipped;
+    }
+    qputenv(inside, "1");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> args = {"xvfb-run", "-a", "-s", std::string("-screen 0 ") + screen, self};
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    std::vector<char*> pointers;
+    for (std::string& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    const std::string program = xvfbRun.toStdString();
+    execv(program.c_str(), pointers.data());
+    std::perror("xvfb-run");
+    return 1;
+}
+
+// The whole main(): `inside` names the environment variable that tells the wrapped run from the first.
+inline int runUnderWindowManager(int argc, char** argv, const char* inside, const char* screen) {
+    if (!qEnvironmentVariableIsSet(inside)) return wrapInXvfb(argc, argv, inside, screen);
+
+    QProcess openbox;
+    openbox.setProgram("openbox");
+    openbox.setArguments({"--sm-disable"});
+    openbox.setStandardOutputFile(QProcess::nullDevice());
+    openbox.setStandardErrorFile(QProcess::nullDevice());
+    openbox.start();
+    if (!openbox.waitForStarted(5000)) {
+        std::fprintf(stderr, "openbox did not start\n");
+        return 1;
+    }
+    int result = 1;
+    {
+        QApplication app(argc, argv);
+        // On a loaded machine openbox can be slow to come up; without it there is nothing to judge.
+        if (waitForWindowManager(30000)) {
+            ::testing::InitGoogleTest(&argc, argv);
+            result = RUN_ALL_TESTS();
+        } else {
+            std::fprintf(stderr, "skipped: openbox framed no window within 30 s\n");
+            result = kSkipped;
+        }
+    }
+    openbox.terminate();
+    if (!openbox.waitForFinished(3000)) {
+        openbox.kill();
+        openbox.waitForFinished(1000);
+    }
+    return result;
+}
+
+}  // namespace qm764::testing

@@ -210,9 +210,8 @@ void TfrmGraph::txtSamplingRateChange() {
         app::ShowMessage(this, "Can not change Sampling Rate while Real-Time is running.");
         return;
     }
-    bool ok = false;
-    const float rate = QLocale().toFloat(txtSamplingRate->currentText().trimmed(), &ok);
-    if (ok) state_.RealTimeRate = rate;
+    if (const std::optional<float> rate = meter::realTimeRateFromText(txtSamplingRate->currentText()))
+        state_.RealTimeRate = *rate;
 }
 
 void TfrmGraph::Button1Click() {

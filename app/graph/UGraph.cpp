@@ -230,7 +230,8 @@ void TfrmGraph::buildDataSets() {
 
     PopupMenu1 = new QMenu(Grid2);
     PopupMenu1->setObjectName("PopupMenu1");
-    ChangeDateTime1 = PopupMenu1->addAction("Change Date & Time");
+    // A lone & would mark the Alt key and leave "Change Date _Time" on screen.
+    ChangeDateTime1 = PopupMenu1->addAction("Change Date && Time");
     ChangeDateTime1->setObjectName("ChangeDateTime1");
 
     Splitter2->addWidget(pnlDataSets);

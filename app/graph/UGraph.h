@@ -158,4 +158,6 @@ private:
     TChildHost& host_;
     TProgramState& state_;
     QPointer<QMdiSubWindow> frame_;
+    // FormShow checks Color to show it, without recolouring a chart that a file drew monochrome.
+    bool showingColor_ = false;
 };

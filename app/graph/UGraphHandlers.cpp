@@ -75,7 +75,9 @@ void TfrmGraph::FormCreate() {
 }
 
 void TfrmGraph::FormShow() {
+    showingColor_ = true;
     ToolButton6->setChecked(true);
+    showingColor_ = false;
     PESGraph1->setArrowCursor(1);
     state_.Graph.ToolMode = tmNormal;
     // Some charts divide by zero on their way to a level; with the option on they get inf or NaN.

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <qcustomplot.h>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -20,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <deque>
+#include <functional>
 
 #include "AnswerModal.h"
 #include "MainFixture.h"
@@ -364,6 +368,54 @@ TEST_F(GraphWindow, DrawingToolsSetTheSharedModeAndTheChartsCursor) {
     a->ToolButton4->trigger();
     EXPECT_EQ(main->State.Graph.ToolMode, tmNormal);
     EXPECT_EQ(a->PESGraph1->ArrowCursor(), 1);
+}
+
+// The ways a user toggles a tool button besides a mouse click: a screen reader's toggle or press, the
+// space bar on the focused button, and the action checked from outside as AT-SPI's menu-like
+// interface does it.
+void screenReader(TfrmGraph& w, QAction* a, const QString& name) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w.ToolBar1->widgetForAction(a));
+    ASSERT_TRUE(face && face->actionInterface());
+    face->actionInterface()->doAction(name);
+}
+
+const std::pair<const char*, std::function<void(TfrmGraph&, QAction*)>> ToggleWays[] = {
+    {"screen reader's toggle",
+     [](TfrmGraph& w, QAction* a) { screenReader(w, a, QAccessibleActionInterface::toggleAction()); }},
+    {"screen reader's press",
+     [](TfrmGraph& w, QAction* a) { screenReader(w, a, QAccessibleActionInterface::pressAction()); }},
+    {"space bar",
+     [](TfrmGraph& w, QAction* a) { QTest::keyClick(w.ToolBar1->widgetForAction(a), Qt::Key_Space); }},
+    {"action toggled", [](TfrmGraph&, QAction* a) { a->toggle(); }},
+};
+
+TEST_F(GraphWindow, ToolButtonsActWhicheverWayTheyAreToggled) {
+    for (const auto& [way, toggle] : ToggleWays) {
+        SCOPED_TRACE(way);
+        TfrmGraph* w = window("Graph", tenLevels());
+        const struct {
+            QAction* button;
+            int mode;
+            int cursor;
+        } tools[] = {
+            {w->ToolButton5, tmCross, -1},
+            {w->ToolButton9, tmText, 2},
+            {w->ToolButton4, tmNormal, 1},
+        };
+        for (const auto& t : tools) {
+            SCOPED_TRACE(t.button->objectName().toStdString());
+            toggle(*w, t.button);
+            EXPECT_TRUE(t.button->isChecked());
+            EXPECT_EQ(main->State.Graph.ToolMode, t.mode);
+            EXPECT_EQ(w->PESGraph1->ArrowCursor(), t.cursor);
+        }
+        toggle(*w, w->ToolButton2);
+        EXPECT_TRUE(w->pnlStatistic->isHidden());
+        EXPECT_FALSE(w->PESGraph1->ShowVertLineAnnotations());
+        toggle(*w, w->ToolButton1);
+        EXPECT_TRUE(w->pnlGraphStatistic->isHidden());
+        main->frameOf(w)->close();
+    }
 }
 
 TEST(CrossCursor, ArmsMeetWhereTheCrossAnnotationLands) {

@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -464,7 +465,9 @@ void TfrmGraph::buildStatistic() {
 }
 
 void TfrmGraph::connectHandlers() {
-    connect(Grid2, &QTableWidget::cellClicked, this, &TfrmGraph::Grid2Click);
+    // The selection, not the click: keys, a right-click and a screen reader move it as well. A click
+    // on the row already selected changes nothing, and its set is the one shown.
+    connect(Grid2->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmGraph::Grid2Click);
     connect(Grid2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Grid2->viewport()->mapToGlobal(pos)); });
     connect(ChangeDateTime1, &QAction::triggered, this, &TfrmGraph::ChangeDateTime1Click);

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -140,7 +141,14 @@ int TfrmGraph::selectedDataSet() const {
 }
 
 void TfrmGraph::Grid2Click() {
+    if (markingShownSet_) return;
     if (const int index = selectedDataSet(); index >= 0) emit ShowDataSet(index);
+}
+
+void TfrmGraph::markShownDataSet(int index) {
+    if (index < 0 || index >= Grid2->rowCount() || selectedDataSet() == index) return;
+    const QScopedValueRollback quiet(markingShownSet_, true);
+    Grid2->selectRow(index);
 }
 
 void TfrmGraph::ChangeDateTime1Click() {

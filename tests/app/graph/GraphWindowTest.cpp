@@ -461,8 +461,7 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
 
     w->Grid2->setRowCount(3);
     w->Grid2->setItem(2, 1, new QTableWidgetItem("13/12/2026"));
-    w->Grid2->selectRow(2);
-    w->Grid2Click();
+    w->Grid2->selectRow(2);  // the selection shows its set by itself
     w->ChangeDateTime1->trigger();
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown.at(0).at(0).toInt(), 2);

@@ -162,8 +162,9 @@ bool DateTimeReader::compile(const QString& format) {
             if (k + 1 < tokens_.size() && tokens_[k + 1].kind == Kind::Blank) tokens_[k + 1].optional = true;
         }
         // A year followed by something that is no digit may have four digits where the format has two.
-        const bool digitNext = k + 1 < tokens_.size() && tokens_[k + 1].kind != Kind::Literal &&
-                               tokens_[k + 1].kind != Kind::Blank && tokens_[k + 1].kind != Kind::AmPm;
+        const Kind next = k + 1 < tokens_.size() ? tokens_[k + 1].kind : Kind::Literal;
+        const bool digitNext = next != Kind::Literal && next != Kind::Blank && next != Kind::AmPm &&
+                               next != Kind::DayName && next != Kind::MonthName;
         if (t.kind == Kind::Year2 && !digitNext) t.width = 4;
     }
     // A name the locale does not have cannot be told from the next one.

@@ -557,6 +557,13 @@ TEST_F(GraphWindow, SamplingRateTakesTheChosenNumberWhenIdle) {
     w->txtSamplingRate->lineEdit()->clear();
     QTest::keyClicks(w->txtSamplingRate->lineEdit(), "0.7");
     EXPECT_FLOAT_EQ(main->State.RealTimeRate, 0.7f);
+    // Digit groups, infinities and not-a-number are no intervals either (pasted whole: typed, their
+    // first characters would be numbers of their own).
+    for (const char* text : {"1,000", "0,500", "nan", "inf", "+INF", "-nan"}) {
+        w->txtSamplingRate->lineEdit()->selectAll();
+        w->txtSamplingRate->lineEdit()->insert(text);
+        EXPECT_FLOAT_EQ(main->State.RealTimeRate, 0.7f) << text;
+    }
     EXPECT_TRUE(messages.empty());
 }
 

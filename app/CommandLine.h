@@ -1,14 +1,31 @@
-// The program's command line: qm764 [--simulate | --link CONNECTION | --link=CONNECTION] [FILE...].
-// The link options choose the meter (vdlnk::chooseConnection reads them); every other argument names
-// a file to open.
+// The program's command line, read before any window is made:
+//   qm764 [--simulate | --link CONNECTION] [FILE...]    qm764 --help    qm764 --version
+// Qt's own options (-platform, -style, ...) pass through to the application object.
 #pragma once
 
+#include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qm764::app {
 
-// The files among the arguments (the program's name first), in their order. An argument starting with
-// '-' is an option (--link takes the next one with it) unless it follows "--".
-QStringList fileArguments(const QStringList& arguments);
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    // Help and Version: the text for standard output. Error: the message with the usage line, for standard
+    // error.
+    QString text;
+    // The meter link chosen by --simulate, --link X or --link=X (the last one wins); none when not given.
+    std::optional<QString> link;
+    // The files to open, in their order (after "--" every argument is a file).
+    QStringList files;
+};
+
+// The exit status of a command line that cannot be run.
+inline constexpr int kUsageError = 2;
+
+// Reads the arguments (the program's name first). Needs the application object for the program's name
+// and version (QCoreApplication is enough: nothing here opens a display).
+CommandLine parseCommandLine(const QStringList& arguments);
 
 }  // namespace qm764::app

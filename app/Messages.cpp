@@ -17,6 +17,14 @@ ConfirmSink& confirmSink() {
     return current;
 }
 
+// A modal box whose text shows as written: a path or a file's text never turns into markup.
+QMessageBox::StandardButton plainBox(QMessageBox::Icon icon, QWidget* parent, const QString& text,
+                                     QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    return QMessageBox::StandardButton(box.exec());
+}
+
 }  // namespace
 
 void ShowMessage(QWidget* parent, const QString& text) {
@@ -24,7 +32,7 @@ void ShowMessage(QWidget* parent, const QString& text) {
         sink()(text);
         return;
     }
-    QMessageBox::information(parent, QApplication::applicationName(), text);
+    plainBox(QMessageBox::Information, parent, text, QMessageBox::Ok);
 }
 
 void setMessageSink(MessageSink s) {
@@ -35,7 +43,7 @@ TAnswer Confirm(QWidget* parent, const QString& text, TButtons buttons) {
     if (confirmSink()) return confirmSink()(text, buttons);
     const auto choice = buttons == TButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                    : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    switch (QMessageBox::question(parent, QApplication::applicationName(), text, choice)) {
+    switch (plainBox(QMessageBox::Question, parent, text, choice)) {
         case QMessageBox::Yes:
             return TAnswer::Yes;
         case QMessageBox::No:
@@ -55,7 +63,7 @@ void ShowError(QWidget* parent, const QString& text) {
         sink()(text);
         return;
     }
-    QMessageBox::critical(parent, QApplication::applicationName(), text);
+    plainBox(QMessageBox::Critical, parent, text, QMessageBox::Ok);
 }
 
 }  // namespace qm764::app

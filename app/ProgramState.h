@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "app/graph/GraphGlobals.h"
 #include "meter/DataSetStore.h"
@@ -45,10 +48,22 @@ struct TProgramState {
     std::int32_t ImageEndAddress = 0;
     // The data sets of the last image that stated any.
     qm764::meter::DataSetStore DataSetStore;
+    // The bytes of that image a collection file holds, once a download or an open of this run has
+    // listed sets; File > Save writes these, so the saved file always holds the sets listed.
+    std::optional<std::vector<std::uint8_t>> CollectionImage;
 
     // An LEQ measurement owns the link: the other meter commands are refused meanwhile, with this.
     bool LeqRunning = false;
     static constexpr const char* kMeterBusyWithLeq = "The LEQ measurement is using the meter. Stop it first.";
+    // What a command that would open the meter says while a download holds it.
+    static constexpr const char* kMeterBusyWithDownload =
+        "The data logger download is using the meter. Wait until it ends.";
+    // Why a command that opens the meter is refused now; empty when the meter is free.
+    QString meterBusy() const {
+        if (LeqRunning) return kMeterBusyWithLeq;
+        if (DataLoggerBusy) return kMeterBusyWithDownload;
+        return {};
+    }
 
     // The service window's buffers: each of its commands leaves bytes for the next, window or none.
     qm764::meter::SetupState Setup;

@@ -256,8 +256,9 @@ void TfrmLEQ::Button2Click() {
         for (int col = 1; col < g.ColCount(); ++col) cells << g.Cells(col, row);
         lines << files::GridTextLine(cells, files::kTab);
     }
-    // A file that cannot be written is not reported.
-    files::writeTabularTextFile(fileName, lines);
+    // Said as File > Save says it: the user would otherwise take the seconds as saved.
+    QString error;
+    if (!files::writeTabularTextFile(fileName, lines, &error)) app::ShowError(this, error);
 }
 
 TfrmGraph* TfrmLEQ::Button3Click() {

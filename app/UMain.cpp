@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -124,6 +125,9 @@ void TfrmMain::buildMenus() {
     LoadData1 = item(DataLogger1, "LoadData1", "Load Data");
     EraseMemory1 = item(DataLogger1, "EraseMemory1", "Erase Memory");
     Setup1 = item(DataLogger1, "Setup1", "Setup");
+    // The service window is for the workshop. A hidden item can still be triggered through the
+    // accessibility interface, and its commands would break into a download; disabled, it cannot.
+    Setup1->setEnabled(false);
 
     View1 = submenu(this, "View1", "&View");
     ControlPanel1 = item(View1, "ControlPanel1", "&Control Panel");
@@ -206,7 +210,8 @@ void TfrmMain::buildToolBar() {
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmMain::Open1Click);
     connect(btnOutputToGraph, &QToolButton::clicked, this, &TfrmMain::btnOutputToGraphClick);
 
-    // Controls that stay hidden: a route to the service window, a spare panel and diagnostics.
+    // Controls that stay hidden: a route to the service window, a spare panel and diagnostics. They
+    // are disabled too, since the accessibility interface offers a hidden control's actions all the same.
     Button1 = new QPushButton("setup", Panel1);
     Button1->setObjectName("Button1");
     Button2 = new QPushButton(Panel1);
@@ -220,8 +225,10 @@ void TfrmMain::buildToolBar() {
     Edit2->setObjectName("Edit2");
     Grid8 = new QTableWidget(this);
     Grid8->setObjectName("Grid8");
-    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, MaskEdit1, Edit1, Edit2, Grid8})
+    for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, MaskEdit1, Edit1, Edit2, Grid8}) {
         w->hide();
+        w->setEnabled(false);
+    }
     connect(Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmMain::Button2Click);
 }
@@ -463,10 +470,13 @@ void TfrmMain::About1Click() {
 
 void TfrmMain::Contents1Click() {
     const QUrl page = QUrl::fromLocalFile(ProgramFolder() + "QM764Help.htm");
-    if (env_.openUrl)
-        env_.openUrl(page);
-    else
-        QDesktopServices::openUrl(page);  // a missing page or browser is not reported
+    const bool opened = env_.openUrl ? env_.openUrl(page) : QDesktopServices::openUrl(page);
+    // Without a browser (or xdg-open) nothing would happen at all: say where the guide lies instead.
+    if (!opened)
+        app::ShowMessage(this,
+                         "The user's guide could not be shown: no program to open it is set up.\n"
+                         "The guide is the file " +
+                             QDir::toNativeSeparators(page.toLocalFile()));
 }
 
 void TfrmMain::ControlPanel1Click() {
@@ -508,9 +518,7 @@ void TfrmMain::Setup1Click() {
     };
     host.showMessage = [this](const QString& text) { app::ShowMessage(this, text); };
     host.closed = [this] { State.frmSetup = nullptr; };
-    host.meterBusy = [this] {
-        return State.LeqRunning ? QString(TProgramState::kMeterBusyWithLeq) : QString();
-    };
+    host.meterBusy = [this] { return State.meterBusy(); };
     auto* setup = new TfrmSetup(std::move(host));
     QMdiSubWindow* frame = ClientArea->addSubWindow(setup);
     frame->setAttribute(Qt::WA_DeleteOnClose);

@@ -71,7 +71,7 @@ struct TMainEnvironment {
     QString programFolder;                     // where the help page lies (read only)
     QString programDataFolder;                 // where the chart template and the LEQ log are written
     std::function<void(unsigned ms)> delay;    // blocks the thread for that long
-    std::function<void(const QUrl&)> openUrl;  // opens a page with the desktop's default program
+    std::function<bool(const QUrl&)> openUrl;  // opens a page with the desktop's default program; false: none
     std::function<void()> quit;                // ends the event loop at once
     std::function<double()> now;               // the current time as a chart time
     // Milliseconds from any fixed start, for the loops that let messages through between lines or rows
@@ -267,6 +267,9 @@ private:
     void fillWindowMenu();
     void setStatusText(const QString& connection);
     qm764::meter::TransferProgress downloadProgress(qm764::app::MessagePump& pump);
+    // After a download or a collection open: holds the image behind the listed sets for File > Save
+    // and says when the temporary file could not be written.
+    void keepCollectionImage(qm764::meter::DownloadResult& result);
     QDateTime nowDateTime() const;
     // Blocks until just after a whole second of the clock (a bounded number of waits); returns the
     // time read last.

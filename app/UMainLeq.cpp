@@ -40,7 +40,10 @@ void TfrmMain::LEQ1Click() {
 
 void TfrmMain::StartLeq(std::optional<int> seconds) {
     // A download lets messages through while it holds the meter; opening the meter now would cut it off.
-    if (State.DataLoggerBusy) return;
+    if (State.DataLoggerBusy) {
+        app::ShowMessage(this, TProgramState::kMeterBusyWithDownload);
+        return;
+    }
     // The program's own folder is read-only once installed: the log goes to its data folder, whose
     // temp folder nothing else makes. A log that cannot be made leaves the measurement without one.
     const QString folder = programDataFolder() + "temp/";

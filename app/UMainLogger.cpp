@@ -150,7 +150,18 @@ meter::DownloadResult TfrmMain::DownloadLogger() {
     steps.ParseMemoryImage = [this] { return ParseMemoryImage(); };
     steps.showFirstSet = [this] { ShowDataSet(0); };
     steps.tempFolder = DataSetsTempFolder();
-    return logger_->DownloadLogger(MemoryImage, State.ImageEndAddress, steps, downloadProgress(pump));
+    meter::DownloadResult result =
+        logger_->DownloadLogger(MemoryImage, State.ImageEndAddress, steps, downloadProgress(pump));
+    keepCollectionImage(result);
+    return result;
+}
+
+void TfrmMain::keepCollectionImage(meter::DownloadResult& result) {
+    if (result.collectionImage) State.CollectionImage = std::move(result.collectionImage);
+    if (!result.tempError.isEmpty())
+        app::ShowError(
+            this, result.tempError + QStringLiteral("\nThe data sets are shown all the same, and File > Save "
+                                                    "still saves them."));
 }
 
 int TfrmMain::TransferMemory() {
@@ -250,13 +261,17 @@ void TfrmMain::ShowDataSet(int index) {
     // range stays 0 to 0 and no thumb names a point. The cursors follow once, from where the thumbs
     // end: a run for each change would only draw the chart again and again on the way there, and a
     // set as long as the one before (or the same set at corrected times) would change no thumb and
-    // leave the cursors showing the old levels and times.
+    // leave the cursors showing the old levels and times. A set of one sample has the range 0 to 0,
+    // on which the thumbs move no cursor: both stand on its sample, so no field tells of the set
+    // shown before.
     window->scaleSliderQuietly(n);
-    window->Slider1ValueChange1();
+    if (n == 1)
+        window->showSinglePointCursors();
+    else
+        window->Slider1ValueChange1();
 
-    // The cursors' run has drawn the chart, unless a range without a second point gave it nothing
-    // to do.
-    if (window->Slider1->Maximum() != 0) return;
+    // The cursors have drawn the chart, unless a set without samples gave them nothing to do.
+    if (n != 0) return;
     try {
         app::RedrawChart(chart);
     } catch (...) {

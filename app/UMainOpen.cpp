@@ -108,8 +108,8 @@ void TfrmMain::openCollectionFile(const QString& fileName) {
     steps.tempFolder = DataSetsTempFolder();
     // No result is reported, and whether the logger's data are saved stays as it was: a file's sets
     // are saved already.
-    const meter::DownloadResult result =
-        meter::openCollectionImage(MemoryImage, State.ImageEndAddress, steps);
+    meter::DownloadResult result = meter::openCollectionImage(MemoryImage, State.ImageEndAddress, steps);
+    keepCollectionImage(result);
     if (!result.folderError.isEmpty()) app::ShowError(this, QDir::toNativeSeparators(result.folderError));
 }
 

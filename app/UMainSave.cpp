@@ -10,7 +10,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QToolButton>
 
 #include "app/BusyLoop.h"
@@ -26,6 +25,7 @@
 #include "app/graph/UGraph.h"
 #include "meter/DataSetsTemp.h"
 #include "platform/chart/PESGraph.h"
+#include "platform/win/WholeFile.h"
 
 using namespace qm764;
 
@@ -50,23 +50,20 @@ QString saveFolder(const TfrmMain& main) {
     return main.UserFolder.isEmpty() ? main.programDataFolder() : main.UserFolder;
 }
 
-QString fileError(const char* verb, const QString& fileName, const QString& reason) {
-    return QStringLiteral("Cannot %1 file \"%2\". %3")
-        .arg(QLatin1String(verb), QDir::toNativeSeparators(fileName), reason);
-}
-
 // Writes the lines lineAt makes for 0, 1, ... count - 1 (false: the export ends there) under the saving
 // progress window. Messages are let through between lines, so Cancel and the main window's timers
-// stay live; each line has reached the operating system before the next is made, so whatever ends
-// the loop, the file holds every line written. A file that cannot be created or written is reported:
-// the user, or the close question that asked for the save, would otherwise take it as saved.
+// stay live; each line has reached the operating system before the next is made. The lines go into a
+// new file beside the chosen one, which takes its place when the export ends, cancelled too (with every
+// line written): a failed write (a full disk) or a killed program leaves the user's old file as it was.
+// A file that cannot be created or written is reported: the user, or the close question that asked
+// for the save, would otherwise take it as saved.
 template <class LineAt>
 void exportLines(TfrmMain& main, const QString& fileName, int count, LineAt lineAt) {
     app::ScopedWindow<TfrmScope> progress = app::showSavingProgress(&main, count);
     files::TabularTextFile file;
-    if (!file.open(fileName)) {
+    if (!file.openReplacing(fileName)) {
         progress.reset();
-        app::ShowError(&main, fileError("create", fileName, file.errorString()));
+        app::ShowError(&main, win::fileErrorText("create", fileName, file.errorString()));
         return;
     }
     // Another export, a download or an open would run its own loop inside this one's.
@@ -89,30 +86,26 @@ void exportLines(TfrmMain& main, const QString& fileName, int count, LineAt line
         if (progress && progress->cancelled()) break;
     }
     progress.reset();
+    if (!failed && file.finish()) return;
     const QString error = file.errorString();
     file.close();
-    if (failed) app::ShowError(&main, fileError("write", fileName, error));
+    app::ShowError(&main, win::fileErrorText("write", fileName, error));
 }
 
 // A byte-for-byte copy that replaces the target only once it is whole.
 void copyFile(QWidget* owner, const QString& source, const QString& target) {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
-        app::ShowError(owner, fileError("open", source, in.errorString()));
+        app::ShowError(owner, win::fileErrorText("open", source, in.errorString()));
         return;
     }
     const QByteArray bytes = in.readAll();
     if (in.error() != QFileDevice::NoError) {
-        app::ShowError(owner, fileError("read", source, in.errorString()));
+        app::ShowError(owner, win::fileErrorText("read", source, in.errorString()));
         return;
     }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
-        app::ShowError(owner, fileError("create", target, out.errorString()));
-        return;
-    }
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        app::ShowError(owner, fileError("write", target, out.errorString()));
+    const QString failure = win::writeWholeFile(target, {bytes});
+    if (!failure.isEmpty()) app::ShowError(owner, failure);
 }
 
 }  // namespace
@@ -144,7 +137,16 @@ void TfrmMain::Save1Click() {
 void TfrmMain::SaveCollection() {
     const QString fileName = env_.saveFileName({kCollectionFilter, QStringLiteral("REC"), saveFolder(*this)});
     if (fileName.isEmpty()) return;
-    // The last memory image downloaded or opened; without one there is nothing to save.
+    // The image behind the listed sets, not the temporary file: that may lag behind it after a full
+    // disk, or hold what another copy of the program wrote since.
+    if (const auto& image = State.CollectionImage) {
+        const QString failure = win::writeWholeFile(
+            fileName,
+            {QByteArrayView(reinterpret_cast<const char*>(image->data()), qsizetype(image->size()))});
+        if (!failure.isEmpty()) app::ShowError(this, failure);
+        return;
+    }
+    // Nothing listed in this run: the last image an earlier run downloaded or opened, if any.
     const QString source = meter::dataSetsTempPath(DataSetsTempFolder());
     if (!QFileInfo(source).isFile()) return;
     copyFile(this, source, fileName);
@@ -181,7 +183,7 @@ void TfrmMain::ExportChart(PESGraph& chart, const QString& fileName, QChar separ
         return;
     }
     const files::Span span = *chosen.span;
-    files::ChartLineFormatter formatter(QLocale(), separator);
+    files::ChartLineFormatter formatter(QLocale(), separator, source->NullDataValueY());
     exportLines(*this, fileName, span.lineCount(), [&](int k, QString& line) {
         if (!source) return false;  // its window closed meanwhile
         const int point = span.first - 1 + k;

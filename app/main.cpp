@@ -1,5 +1,6 @@
 // qm764: the desktop companion program of the QM764 sound level meter.
 //   qm764 [--simulate | --link hid|hid:VVVV:PPPP|sim|tcp:HOST:PORT] [FILE...]
+//   qm764 --help | --version
 // Each FILE opens as File > Open opens it: .rec as a data-set collection, .ghf as a chart, .txt and
 // .csv as a table.
 #include <QApplication>
@@ -15,13 +16,45 @@
 
 using namespace qm764;
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+namespace {
+
+void nameTheProgram() {
     QCoreApplication::setOrganizationName("QM764");
     QCoreApplication::setApplicationName("QM764");
+    QCoreApplication::setApplicationVersion(QM764_VERSION);
+}
+
+// The command line is read under a plain QCoreApplication, so --help, --version and a wrong option
+// answer on a terminal without a display and never show a window.
+app::CommandLine readCommandLine(int& argc, char** argv) {
+    const QCoreApplication console(argc, argv);
+    nameTheProgram();
+    return app::parseCommandLine(QCoreApplication::arguments());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const app::CommandLine line = readCommandLine(argc, argv);
+    switch (line.action) {
+        case app::CommandLine::Action::Help:
+        case app::CommandLine::Action::Version:
+            std::fputs(line.text.toLocal8Bit().constData(), stdout);
+            return 0;
+        case app::CommandLine::Action::Error:
+            std::fputs(line.text.toLocal8Bit().constData(), stderr);
+            return app::kUsageError;
+        case app::CommandLine::Action::Run:
+            break;
+    }
+
+    QApplication app(argc, argv);
+    nameTheProgram();
     QApplication::setWindowIcon(app::programIcon());
     try {
-        const std::string connection = vdlnk::chooseConnection(argc, argv);
+        // Without a link option: QM764_LINK from the environment, else the real meter.
+        const std::string connection =
+            line.link ? line.link->toStdString() : vdlnk::chooseConnection(1, argv);
         std::string error;
         auto link = vdlnk::createLink(connection, &error);
         if (!link) {
@@ -31,7 +64,7 @@ int main(int argc, char** argv) {
         vdlnk::installLink(std::move(link));
 
         const std::unique_ptr<TfrmMain> frmMain = app::startMainWindow();
-        for (const QString& file : app::fileArguments(QCoreApplication::arguments())) frmMain->OpenFile(file);
+        for (const QString& file : line.files) frmMain->OpenFile(file);
         return QApplication::exec();
     } catch (const std::exception& e) {
         QMessageBox::critical(nullptr, "QM764", QString::fromLocal8Bit(e.what()));

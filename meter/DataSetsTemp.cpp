@@ -2,9 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
+
+#include "platform/win/WholeFile.h"
 
 namespace qm764::meter {
 
@@ -25,16 +26,15 @@ std::size_t dataSetsTempLength(std::size_t imageSize, std::int32_t ImageEndAddre
 }
 
 TempImageWrite writeDataSetsTemp(const QString& folder, std::span<const std::uint8_t> image,
-                                 std::int32_t ImageEndAddress) {
+                                 std::int32_t ImageEndAddress, QString* error) {
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return TempImageWrite::NoFolder;
-    QSaveFile file(dataSetsTempPath(folder));
-    if (!file.open(QIODevice::WriteOnly)) return TempImageWrite::NotWritten;
-    const auto length = static_cast<qint64>(dataSetsTempLength(image.size(), ImageEndAddress));
-    // A short write (a full disk) leaves the copy uncommitted, and the save file drops it.
-    if (file.write(reinterpret_cast<const char*>(image.data()), length) != length) {
-        return TempImageWrite::NotWritten;
-    }
-    return file.commit() ? TempImageWrite::Written : TempImageWrite::NotWritten;
+    const auto length = static_cast<qsizetype>(dataSetsTempLength(image.size(), ImageEndAddress));
+    // A write that fails anywhere (a full disk) leaves the old file as it was.
+    const QString failure = win::writeWholeFile(
+        dataSetsTempPath(folder), {QByteArrayView(reinterpret_cast<const char*>(image.data()), length)});
+    if (failure.isEmpty()) return TempImageWrite::Written;
+    if (error) *error = failure;
+    return TempImageWrite::NotWritten;
 }
 
 }  // namespace qm764::meter

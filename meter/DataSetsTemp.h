@@ -27,8 +27,9 @@ enum class TempImageWrite {
     NotWritten,  // the file could not be written; the old one, if any, is left as it was
 };
 
-// Makes the folder when it is missing and writes the file by the length rule.
+// Makes the folder when it is missing and writes the file by the length rule. When the file is not
+// written, error (if given) receives why, in a sentence for the user that names the file.
 TempImageWrite writeDataSetsTemp(const QString& folder, std::span<const std::uint8_t> image,
-                                 std::int32_t ImageEndAddress);
+                                 std::int32_t ImageEndAddress, QString* error = nullptr);
 
 }  // namespace qm764::meter

@@ -124,11 +124,18 @@ DownloadResult keepParsedImage(std::vector<std::uint8_t>& MemoryImage, std::int3
     DownloadResult result;
     result.code = steps.ParseMemoryImage ? steps.ParseMemoryImage() : 0;
     if (keepsDownloadedImage(result.code)) {
-        if (writeDataSetsTemp(steps.tempFolder, MemoryImage, ImageEndAddress) == TempImageWrite::NoFolder) {
+        // What File > Save writes as the collection of the sets now listed: the temporary file may be
+        // left behind by a full disk, or replaced by another copy of the program.
+        const auto length =
+            static_cast<std::ptrdiff_t>(dataSetsTempLength(MemoryImage.size(), ImageEndAddress));
+        result.collectionImage.emplace(MemoryImage.begin(), MemoryImage.begin() + length);
+        const TempImageWrite written =
+            writeDataSetsTemp(steps.tempFolder, MemoryImage, ImageEndAddress, &result.tempError);
+        if (written == TempImageWrite::NoFolder) {
             result.folderError = steps.tempFolder;
             return result;
         }
-        // A file that cannot be written is passed over without a word; the sets are there all the same.
+        // The sets are there all the same; the caller says the file was not written.
         if (steps.showFirstSet) steps.showFirstSet();
     }
     MemoryImage.clear();

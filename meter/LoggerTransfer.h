@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "meter/MeterTransactions.h"
@@ -61,6 +62,10 @@ struct DownloadSteps {
 struct DownloadResult {
     int code = 0;         // a download result, or the parse result after a complete transfer
     QString folderError;  // not empty: the temporary folder can be neither found nor made; its path
+    // After a parse that keeps the image: the bytes a collection file of these sets holds (the
+    // temporary file's length rule), whether or not the temporary file could be written.
+    std::optional<std::vector<std::uint8_t>> collectionImage;
+    QString tempError;  // not empty: the temporary file was not written; why, for the user
 };
 
 class LoggerTransfer {
@@ -82,8 +87,9 @@ public:
     int EraseMemory();
 
     // TransferMemory, then the parse; after a parse result of 0, 33, 34 or 35 the image is kept in
-    // DataSetsTemp.tmp and the first set is shown. The image is empty afterwards, except when the
-    // temporary folder cannot be made: then the download ends there and the image keeps its bytes.
+    // DataSetsTemp.tmp (and in the result) and the first set is shown. The image is empty afterwards,
+    // except when the temporary folder cannot be made: then the download ends there and the image
+    // keeps its bytes.
     DownloadResult DownloadLogger(std::vector<std::uint8_t>& MemoryImage, std::int32_t& ImageEndAddress,
                                   const DownloadSteps& steps, const TransferProgress& progress = {});
 

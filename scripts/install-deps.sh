@@ -16,6 +16,7 @@ packages=(
   poppler-utils  # pdftotext: the printing tests read the printed PDF files back as text
   desktop-file-utils appstream shared-mime-info  # the install checks validate the menu entries,
                                                  # the metainfo and the file types with these
+  lintian  # the package check runs it on the built package: no errors allowed
 )
 
 missing=()

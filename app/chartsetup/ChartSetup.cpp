@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include "platform/chart/ChartBlock.h"
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
 #include "platform/win/UserFolder.h"
+#include "platform/win/WholeFile.h"
 
 using namespace qm764::chart;
 
@@ -111,16 +111,11 @@ QByteArray readGraphFile(const QString& fileName) {
 }
 
 void writeGraphFile(const QString& fileName, const QByteArray& block) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        throw ChartFileError(QStringLiteral("Cannot create file \"%1\". %2")
-                                 .arg(QDir::toNativeSeparators(fileName), file.errorString())
-                                 .toStdString());
     const auto n = std::uint32_t(block.size());
     const char head[4] = {char(n & 0xFF), char((n >> 8) & 0xFF), char((n >> 16) & 0xFF),
                           char((n >> 24) & 0xFF)};
-    if (file.write(head, 4) != 4 || file.write(block) != block.size() || !file.commit())
-        throw ChartFileError("Stream write error");
+    const QString failure = win::writeWholeFile(fileName, {QByteArrayView(head, 4), block});
+    if (!failure.isEmpty()) throw ChartFileError(failure.toStdString());
 }
 
 void StoreChartFile(const PESGraph& chart, const QString& fileName) {

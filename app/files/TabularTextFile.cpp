@@ -1,14 +1,47 @@
 #include "app/files/TabularTextFile.h"
 
 #include <QByteArray>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/win/WholeFile.h"
 
 namespace qm764::files {
 
 bool TabularTextFile::open(const QString& fileName) {
-    file_.close();
+    close();
+    error_.clear();
     file_.setFileName(fileName);
     // Unbuffered: each write goes to the operating system at once, not at close.
     return file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+}
+
+bool TabularTextFile::openReplacing(const QString& fileName) {
+    close();
+    error_.clear();
+    if (!win::isReplaceableFile(fileName)) {
+        error_ = QLatin1String(win::kNotARegularFile);
+        return false;
+    }
+    // Through a link, the file it names is replaced, not the link.
+    const QFileInfo info(fileName);
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const quint32 tag = QRandomGenerator::global()->generate();
+        file_.setFileName(target + QStringLiteral(".%1.part").arg(tag, 8, 16, QChar(u'0')));
+        if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
+            target_ = target;
+            if (info.exists()) file_.setPermissions(info.permissions());
+            return true;
+        }
+        if (!file_.exists()) break;  // not a name taken already: the folder refuses
+    }
+    return false;
 }
 
 bool TabularTextFile::writeLine(const QString& line) {
@@ -21,13 +54,59 @@ bool TabularTextFile::writeLine(const QString& line) {
     return file_.write(bytes_.constData(), size) == size;
 }
 
-bool writeTabularTextFile(const QString& fileName, const QStringList& lines) {
+bool TabularTextFile::finish() {
+    error_.clear();
+    if (!file_.isOpen()) return false;
+    if (target_.isEmpty()) {
+        file_.close();
+        return true;
+    }
+    // On the disk before it takes the old file's place; a disk that fills late says so here.
+    if (::fsync(file_.handle()) != 0) {
+        error_ = qt_error_string(errno);
+        close();
+        return false;
+    }
+    file_.close();
+    if (std::rename(QFile::encodeName(file_.fileName()).constData(),
+                    QFile::encodeName(target_).constData()) != 0) {
+        error_ = qt_error_string(errno);
+        QFile::remove(file_.fileName());
+        target_.clear();
+        return false;
+    }
+    target_.clear();
+    return true;
+}
+
+void TabularTextFile::close() {
+    if (!file_.isOpen()) return;
+    file_.close();
+    if (!target_.isEmpty()) QFile::remove(file_.fileName());
+    target_.clear();
+}
+
+QString TabularTextFile::errorString() const {
+    return error_.isEmpty() ? file_.errorString() : error_;
+}
+
+bool writeTabularTextFile(const QString& fileName, const QStringList& lines, QString* error) {
     TabularTextFile file;
-    if (!file.open(fileName)) return false;
-    bool ok = true;
-    for (const QString& line : lines) ok = file.writeLine(line) && ok;
-    file.close();
-    return ok;
+    if (!file.openReplacing(fileName)) {
+        if (error) *error = win::fileErrorText("create", fileName, file.errorString());
+        return false;
+    }
+    for (const QString& line : lines) {
+        if (!file.writeLine(line)) {
+            if (error) *error = win::fileErrorText("write", fileName, file.errorString());
+            return false;
+        }
+    }
+    if (!file.finish()) {
+        if (error) *error = win::fileErrorText("write", fileName, file.errorString());
+        return false;
+    }
+    return true;
 }
 
 namespace {

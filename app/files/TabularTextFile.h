@@ -1,6 +1,7 @@
 // Text tables on disk: lines of cells split by TAB or comma, each line ended by CR LF, in the user's
 // 8-bit encoding, no header line. The writer hands every line to the operating system as soon as it
-// is written, so an export that is cancelled or cut short keeps every line written so far. The reader
+// is written, so an export that is cancelled keeps every line written so far; an export writes beside
+// its target and takes its place at the end, so a failed or killed one costs the user no file. The reader
 // gives the rows one at a time, so the caller can show progress and stop between lines.
 #pragma once
 
@@ -22,24 +23,41 @@ namespace qm764::files {
 
 class TabularTextFile {
 public:
-    // The file is created anew; an existing one is emptied. False when it cannot be opened.
+    TabularTextFile() = default;
+    TabularTextFile(const TabularTextFile&) = delete;
+    TabularTextFile& operator=(const TabularTextFile&) = delete;
+    ~TabularTextFile() { close(); }
+
+    // The file itself is created anew; an existing one is emptied at once (a log that is never read
+    // back). False when it cannot be opened.
     bool open(const QString& fileName);
+    // For an export: the lines go into a new file beside fileName, which takes its place at finish().
+    // Until then an existing file stays as it was, also when the program is killed meanwhile. False
+    // when the new file cannot be made.
+    bool openReplacing(const QString& fileName);
     bool isOpen() const { return file_.isOpen(); }
-    // The line and CR LF, written through at once. False when the write failed; the export does not
-    // stop for that, as a full disk shows itself in the file anyway.
+    // The line and CR LF, written through at once. False when the write failed.
     bool writeLine(const QString& line);
-    void close() { file_.close(); }
-    // Why the last open or write failed, in the system's words.
-    QString errorString() const { return file_.errorString(); }
+    // Ends the file; one opened replacing takes its target's place now, with every line written. False
+    // when that fails: the target stays as it was.
+    bool finish();
+    // Ends the file without finishing it: one opened replacing is removed and its target stays as it
+    // was (a failed export).
+    void close();
+    // Why the last open, write or finish failed, in the system's words.
+    QString errorString() const;
 
 private:
     QFile file_;
+    QString target_;  // the file an export replaces; empty when written in place
+    QString error_;   // a failure of finish(), which the QFile does not keep
     QStringEncoder encoder_{QStringConverter::System};
     QByteArray bytes_;  // one line's bytes, its storage kept from line to line
 };
 
-// Writes the lines into a file created anew; false when it cannot be opened or a write failed.
-bool writeTabularTextFile(const QString& fileName, const QStringList& lines);
+// Writes the lines as a file that replaces fileName once all are written; false when it cannot be
+// made or a write failed, and then error (if given) receives the sentence for the user.
+bool writeTabularTextFile(const QString& fileName, const QStringList& lines, QString* error = nullptr);
 
 // The most characters a line gives; a longer line gives this many and ends the reading.
 inline constexpr int kMaxLineLength = 179;

@@ -9,14 +9,16 @@
 
 namespace qm764::files {
 
-QString ChartTextLine(double x, float y, QChar separator, const QLocale& locale) {
+QString ChartTextLine(double x, float y, QChar separator, const QLocale& locale, double nullLevel) {
     QString date;
     QString time;
     if (const auto decoded = win::decodeDateTime(x)) {
         date = locale.toString(decoded->date, locale.dateFormat(QLocale::ShortFormat));
         time = locale.toString(decoded->time, graph::longTimeFormat(locale));
     }
-    return date + separator + time + separator + graph::oneDecimalText(double(y), locale);
+    const QString level =
+        graph::isNullLevel(y, nullLevel) ? QString() : graph::oneDecimalText(double(y), locale);
+    return date + separator + time + separator + level;
 }
 
 namespace {
@@ -32,9 +34,10 @@ void appendNumber(QString& out, int value, int width) {
 
 }  // namespace
 
-ChartLineFormatter::ChartLineFormatter(const QLocale& locale, QChar separator)
+ChartLineFormatter::ChartLineFormatter(const QLocale& locale, QChar separator, double nullLevel)
     : locale_(locale),
       separator_(separator),
+      nullLevel_(nullLevel),
       dateFormat_(locale.dateFormat(QLocale::ShortFormat)),
       timeFormat_(graph::longTimeFormat(locale)),
       levels_(kLevelSlots) {
@@ -171,7 +174,7 @@ void ChartLineFormatter::format(double x, float y, QString& out) {
         out += separator_;
     }
     out += separator_;
-    out += levelText(y);
+    if (!graph::isNullLevel(y, nullLevel_)) out += levelText(y);
 }
 
 QString GridTextLine(const QStringList& cells, QChar separator) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/graph/NullLevel.h"
+
 #include <optional>
 #include <vector>
 
@@ -18,7 +20,9 @@ inline constexpr QChar kComma = u',';
 // One point of a chart: the date of x in the short date format, the time of day of x in the long
 // time format and y with one decimal, separated by the separator, none after the last cell.
 // x is a chart time (days since 30 December 1899); a value that is no date gives empty date and time.
-QString ChartTextLine(double x, float y, QChar separator, const QLocale& locale);
+// A y equal to the chart's null value is no level: its cell stays empty.
+QString ChartTextLine(double x, float y, QChar separator, const QLocale& locale,
+                      double nullLevel = graph::kNoNullLevel);
 
 // ChartTextLine for a run of points, cheap enough for a million lines: the locale's formats are read
 // once, the date text is kept while the day stays the same, level texts are kept by value (a meter's
@@ -26,7 +30,7 @@ QString ChartTextLine(double x, float y, QChar separator, const QLocale& locale)
 // the locale's general formatter. The texts are exactly ChartTextLine's.
 class ChartLineFormatter {
 public:
-    ChartLineFormatter(const QLocale& locale, QChar separator);
+    ChartLineFormatter(const QLocale& locale, QChar separator, double nullLevel = graph::kNoNullLevel);
     // The line of one point, written over out (whose storage is reused from line to line).
     void format(double x, float y, QString& out);
 
@@ -42,6 +46,7 @@ private:
 
     QLocale locale_;
     QChar separator_;
+    double nullLevel_;
     QString dateFormat_;
     QString timeFormat_;
     std::vector<TimeToken> timeTokens_;

@@ -3,6 +3,8 @@
 #include "app/graph/GraphGlobals.h"
 #include "app/graph/GraphTextForms.h"
 
+#include <algorithm>
+
 namespace qm764::graph {
 
 std::optional<PixelOffset> toolOffset(int toolMode) {
@@ -23,6 +25,8 @@ bool holdsMark(const AnnotationSlot& slot) {
 
 std::optional<int> nextAnnotationSlot(int annotationCount, int capacity, const SlotReader& slotAt) {
     for (int slot = annotationCount + 1; slot < capacity; ++slot)
+        if (!holdsMark(slotAt(slot))) return slot;
+    for (int slot = kFirstListedSlot; slot <= std::min(annotationCount, capacity - 1); ++slot)
         if (!holdsMark(slotAt(slot))) return slot;
     return std::nullopt;
 }

@@ -44,9 +44,16 @@ std::optional<PixelOffset> toolOffset(int toolMode);
 bool holdsMark(const AnnotationSlot& slot);
 
 // The slot a new mark takes: the one after annotationCount. After a Clear has lowered the count, a
-// slot that still holds a mark in this chart is passed over rather than overwritten. None when the
-// chart has no slot left below capacity.
+// slot that still holds a mark in this chart is passed over rather than overwritten. The count is
+// every window's, so it reaches the chart's last slot long before one chart is full: from there on
+// the mark takes the lowest listed slot that holds nothing in this chart (never one above the
+// count, so the list still finds it). None when every slot of this chart from kFirstListedSlot
+// holds a mark: the chart is full.
 std::optional<int> nextAnnotationSlot(int annotationCount, int capacity, const SlotReader& slotAt);
+
+// What the user is told when the chart holds as many marks as it can.
+inline constexpr char kAnnotationsFull[] =
+    "This graph holds as many annotations as it can. Erase some to add new ones.";
 
 // The data-point marker's text: the point's time, "\r", the level with one decimal and " dB".
 QString markerText(double dateTime, float level, const QLocale& locale);

@@ -18,20 +18,29 @@ inline double powerOfTen(float level) {
 
 }  // namespace
 
-std::vector<float> runningLeq(std::span<const float> levels, bool discardFloatError) {
+std::vector<float> runningLeq(std::span<const float> levels, bool discardFloatError, double nullLevel) {
     std::vector<float> leq(levels.size());
-    if (levels.empty()) return leq;
-    leq[0] = levels[0];
-    for (std::size_t k = 1; k < levels.size(); ++k) {
-        const double i = static_cast<double>(k + 1);
+    std::size_t count = 0;  // levels so far
+    float previous = 0.0f;  // the Leq after the last of them
+    for (std::size_t k = 0; k < levels.size(); ++k) {
+        if (isNullLevel(levels[k], nullLevel)) {
+            leq[k] = static_cast<float>(nullLevel);
+            continue;
+        }
+        if (++count == 1) {
+            previous = leq[k] = levels[k];
+            continue;
+        }
+        const double i = static_cast<double>(count);
         // The weights are stored as 32-bit values before they are used.
         const float w1 = static_cast<float>(1.0 / i);
         const float w2 = static_cast<float>((i - 1.0) / i);
-        const double a = powerOfTen(leq[k - 1]) * static_cast<double>(w2);
+        const double a = powerOfTen(previous) * static_cast<double>(w2);
         const double b = powerOfTen(levels[k]) * static_cast<double>(w1);
         const float next = static_cast<float>(10.0 * std::log10(a + b));
         // Overflow, a log of zero and an invalid operation all end in a result that is not finite.
-        leq[k] = discardFloatError || std::isfinite(next) ? next : leq[k - 1];
+        if (discardFloatError || std::isfinite(next)) previous = next;
+        leq[k] = previous;
     }
     return leq;
 }

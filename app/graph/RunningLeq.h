@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "app/graph/NullLevel.h"
+
 #include <span>
 #include <vector>
 
@@ -17,7 +19,12 @@ namespace qm764::graph {
 // or NaN) takes the previous point's Leq while float errors are reported; once "discard float
 // error" has masked them they are not, and infinities and NaN pass into that point and the
 // following ones.
-std::vector<float> runningLeq(std::span<const float> levels, bool discardFloatError);
+//
+// A point holding the null value has no level: it adds nothing and weighs nothing, and its own Leq
+// is the null value, so the curve breaks where the levels do. The count of levels, not of points,
+// makes the weights.
+std::vector<float> runningLeq(std::span<const float> levels, bool discardFloatError,
+                              double nullLevel = kNoNullLevel);
 
 // The texts of a graph window's statistics fields, as they show.
 struct StatisticFields {

@@ -7,27 +7,23 @@
 
 namespace qm764::graph {
 
-GraphSeries GraphSeries::fromSpans(std::span<const double> x, std::span<const float> y) {
+GraphSeries GraphSeries::fromSpans(std::span<const double> x, std::span<const float> y, double nullLevel) {
     return {static_cast<int>(std::min(x.size(), y.size())), [x](int i) { return x[i]; },
-            [y](int i) { return y[i]; }};
+            [y](int i) { return y[i]; }, nullLevel};
 }
 
 SeriesStatistics seriesStatistics(const GraphSeries& series, const QLocale& locale) {
     SeriesStatistics s;
     const int n = series.points;
-    s.dataNo = QString::number(std::max(n, 0));
-    if (n > 0) {
-        const double start = series.x(0);
-        const double end = series.x(n - 1);
-        s.meanIntervalSeconds = (end - start) * win::kSecondsPerDay / n;
-        s.startTime = dateTimeText(start, locale);
-        s.samplingRate = oneDecimalText(s.meanIntervalSeconds, locale);
-    }
-
+    int first = -1, last = -1;
     // Strict comparisons: of equal extremes the first point wins.
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
         const float y = series.y(i);
+        if (isNullLevel(y, series.nullLevel)) continue;
+        if (first < 0) first = i;
+        last = i;
+        ++s.levels;
         sum += y;
         if (y > s.maximum) {
             s.maximum = y;
@@ -38,10 +34,19 @@ SeriesStatistics seriesStatistics(const GraphSeries& series, const QLocale& loca
             s.minimumIndex = i;
         }
     }
-    // Without points there is no mean (nought by nought) and the field stays empty. A level that is
-    // infinite or no number makes the mean so, and it reads "INF" or "NAN" as the other fields do.
-    s.mean = n > 0 ? sum / n : std::nan("");
-    if (n > 0) s.avgAll = oneDecimalText(s.mean, locale);
+    s.dataNo = QString::number(s.levels);
+    // Without levels there is no mean (nought by nought) nor extreme, and those fields stay empty.
+    // A level that is infinite or no number makes the mean so, and it reads "INF" or "NAN" as the
+    // other fields do.
+    s.mean = std::nan("");
+    if (s.levels == 0) return s;
+    const double start = series.x(first);
+    const double end = series.x(last);
+    s.meanIntervalSeconds = (end - start) * win::kSecondsPerDay / s.levels;
+    s.startTime = dateTimeText(start, locale);
+    s.samplingRate = oneDecimalText(s.meanIntervalSeconds, locale);
+    s.mean = sum / s.levels;
+    s.avgAll = oneDecimalText(s.mean, locale);
     s.max = oneDecimalText(s.maximum, locale);
     if (s.maximumIndex >= 0) s.maxTime = dateTimeText(series.x(s.maximumIndex), locale);
     s.min = oneDecimalText(s.minimum, locale);
@@ -68,6 +73,7 @@ CursorReadout cursorReadout(const GraphSeries& series, int index, const QLocale&
     CursorReadout c;
     c.x = series.x(index);
     c.y = series.y(index);
+    if (isNullLevel(c.y, series.nullLevel)) return c;
     c.level = oneDecimalText(c.y, locale);
     c.time = dateTimeText(c.x, locale);
     c.lineText = cursorLineText(c.x, c.y, locale);
@@ -81,6 +87,8 @@ RangeStatistics rangeStatistics(const GraphSeries& series, int cursorA, int curs
     double sum = 0.0;
     for (int i = r.lo; i <= r.hi; ++i) {
         const float y = series.y(i);
+        if (isNullLevel(y, series.nullLevel)) continue;
+        ++r.levels;
         sum += y;
         if (y > r.maximum) {
             r.maximum = y;
@@ -91,7 +99,11 @@ RangeStatistics rangeStatistics(const GraphSeries& series, int cursorA, int curs
             r.minimumTime = series.x(i);
         }
     }
-    r.mean = sum / (static_cast<double>(r.hi) - r.lo + 1.0);
+    if (r.levels == 0) {
+        r.mean = std::nan("");
+        return r;
+    }
+    r.mean = sum / r.levels;
     r.avg = oneDecimalText(r.mean, locale);
     r.max = oneDecimalText(r.maximum, locale);
     r.maxTime = dateTimeText(r.maximumTime, locale);

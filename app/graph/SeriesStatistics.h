@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/graph/GraphTextForms.h"
+#include "app/graph/NullLevel.h"
 
 #include <QLocale>
 #include <QString>
@@ -17,17 +18,21 @@ namespace qm764::graph {
 // The levels over time of subset 0, read point by point from wherever the chart keeps them.
 struct GraphSeries {
     int points = 0;
-    std::function<double(int)> x;  // time: days since 30 December 1899
-    std::function<float(int)> y;   // level, dB
+    std::function<double(int)> x;     // time: days since 30 December 1899
+    std::function<float(int)> y;      // level, dB
+    double nullLevel = kNoNullLevel;  // the chart's null value: a point holding it has no level
 
     // A view of two arrays, which must outlive the series; the shorter one sets the length.
-    static GraphSeries fromSpans(std::span<const double> x, std::span<const float> y);
+    static GraphSeries fromSpans(std::span<const double> x, std::span<const float> y,
+                                 double nullLevel = kNoNullLevel);
 };
 
 // The fields above the chart: txtStartTime, txtSamplingRate, txtDataNo, txtAvgAll, txtMax,
-// txtMaxTime, txtMin, txtMinTime.
+// txtMaxTime, txtMin, txtMinTime. Only the points that hold a level count, from the first of them
+// to the last: a series without any shows as an empty one.
 struct SeriesStatistics {
-    double meanIntervalSeconds = 0.0;  // span over the number of points, not over the gaps
+    int levels = 0;                    // points holding a level, what txtDataNo shows
+    double meanIntervalSeconds = 0.0;  // span over the number of levels, not over the gaps
     double mean = 0.0;
     float maximum = -9999.0f;
     int maximumIndex = -1;  // -1: no level above -9999
@@ -37,10 +42,10 @@ struct SeriesStatistics {
     QString startTime;
     QString samplingRate;
     QString dataNo;
-    QString avgAll;  // empty without points
-    QString max;
+    QString avgAll;   // empty without levels
+    QString max;      // empty without levels
     QString maxTime;  // empty without a maximum point
-    QString min;
+    QString min;      // empty without levels
     QString minTime;  // empty without a minimum point
 };
 
@@ -73,7 +78,8 @@ struct SliderPlacement {
 
 SliderPlacement sliderPlacement(const PlotRect& plot);
 
-// One cursor: its fields (txtCursorA / txtCursorATime, or the B pair) and its chart line.
+// One cursor: its fields (txtCursorA / txtCursorATime, or the B pair) and its chart line. On a point
+// without a level the texts are empty and the line stands at the point's time unlabelled.
 struct CursorReadout {
     double x = 0.0;  // where the vertical line goes
     float y = 0.0f;
@@ -91,6 +97,7 @@ QString cursorLineText(double x, float y, const QLocale& locale);
 struct RangeStatistics {
     int lo = 0;
     int hi = 0;
+    int levels = 0;  // points between the cursors that hold a level
     double mean = 0.0;
     float maximum = -99999.0f;
     double maximumTime = 0.0;
@@ -105,7 +112,8 @@ struct RangeStatistics {
 };
 
 // Points from the smaller to the larger cursor index, both included; the cursors may stand in
-// either order. Both indices must lie within the series.
+// either order. Both indices must lie within the series. Points without a level are passed over;
+// with none left between the cursors every field is empty.
 RangeStatistics rangeStatistics(const GraphSeries& series, int cursorA, int cursorB, const QLocale& locale);
 
 // The two cursors a change of either thumb writes; the fields between them are rangeStatistics'.

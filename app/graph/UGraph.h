@@ -130,6 +130,9 @@ public:
     // The slider over a series of that many points (range first, then the thumbs at a third and two
     // thirds), without moving the cursors: the caller runs Slider1ValueChange1 once when it wants them.
     void scaleSliderQuietly(int points);
+    // Both cursors on the only point of a one-point series, where the slider's range 0 to 0 moves
+    // none: its fields, lines and the fields between the cursors show that point.
+    void showSinglePointCursors();
 
     // The series of subset 0 as the statistics read it, straight from the chart.
     qm764::graph::GraphSeries Series() const;
@@ -157,6 +160,7 @@ private:
     void placeReadout();
     void placeSlider();
     void setSamplingRateText(const QString& text);
+    void showCursors(const qm764::graph::CursorUpdate& cursors);
     int selectedDataSet() const;
 
     TChildHost& host_;

@@ -29,7 +29,7 @@ PlotRect plotRect(const PESGraph& chart) {
 GraphSeries TfrmGraph::Series() const {
     const PESGraph* chart = PESGraph1;
     return {chart->Points(), [chart](int i) { return chart->XDataII(0, i); },
-            [chart](int i) { return chart->YData(0, i); }};
+            [chart](int i) { return chart->YData(0, i); }, chart->NullDataValueY()};
 }
 
 void TfrmGraph::setSamplingRateText(const QString& text) {
@@ -76,15 +76,27 @@ void TfrmGraph::Slider1ValueChange1() {
     const std::optional<CursorUpdate> update = cursorUpdate(
         Series(), state_.Graph.CursorAIndex, state_.Graph.CursorBIndex, Slider1->Maximum(), QLocale());
     if (!update) return;  // a one-point range: the fields keep their texts
+    showCursors(*update);
+}
 
-    txtCursorA->setText(update->a.level);
-    txtCursorATime->setText(update->a.time);
-    PESGraph1->setVertLineAnnotation(0, update->a.x);
-    PESGraph1->setVertLineAnnotationText(0, update->a.lineText);
-    txtCursorB->setText(update->b.level);
-    txtCursorBTime->setText(update->b.time);
-    PESGraph1->setVertLineAnnotation(1, update->b.x);
-    PESGraph1->setVertLineAnnotationText(1, update->b.lineText);
+void TfrmGraph::showSinglePointCursors() {
+    const GraphSeries series = Series();
+    if (series.points < 1) return;
+    state_.Graph.CursorAIndex = 0;
+    state_.Graph.CursorBIndex = 0;
+    const QLocale locale;
+    showCursors({cursorReadout(series, 0, locale), cursorReadout(series, 0, locale)});
+}
+
+void TfrmGraph::showCursors(const CursorUpdate& cursors) {
+    txtCursorA->setText(cursors.a.level);
+    txtCursorATime->setText(cursors.a.time);
+    PESGraph1->setVertLineAnnotation(0, cursors.a.x);
+    PESGraph1->setVertLineAnnotationText(0, cursors.a.lineText);
+    txtCursorB->setText(cursors.b.level);
+    txtCursorBTime->setText(cursors.b.time);
+    PESGraph1->setVertLineAnnotation(1, cursors.b.x);
+    PESGraph1->setVertLineAnnotationText(1, cursors.b.lineText);
     UpdateCursorStatistics();
 
     pnlSlider->update();

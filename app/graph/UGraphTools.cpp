@@ -67,8 +67,13 @@ void TfrmGraph::bunCalLEQClick() {
     chart.setSubsetColors(0, PEargb(255, 0, 0, 0));
     chart.setSubsetColors(1, PEargb(255, 255, 0, 0));
 
+    // A point without a level stays one in the new chart, whose null value may be another.
+    const double sourceNull = PESGraph1->NullDataValueY();
+    const auto null = static_cast<float>(chart.NullDataValueY());
+    for (float& level : y)
+        if (graph::isNullLevel(level, sourceNull)) level = null;
     // Masked float errors let infinities through, as everywhere else in the program.
-    const std::vector<float> leq = graph::runningLeq(y, state_.FloatPolicy.masked());
+    const std::vector<float> leq = graph::runningLeq(y, state_.FloatPolicy.masked(), chart.NullDataValueY());
     // Both curves at the source's times, written in one go each.
     x.resize(2 * count);
     std::copy_n(x.begin(), count, x.begin() + n);
@@ -114,7 +119,10 @@ void TfrmGraph::PESGraph1Click() {
 
     const graph::SlotReader marks = slotReader(*PESGraph1);
     // A chart with every slot taken keeps no more, and asks for no text it could not keep.
-    if (!graph::nextAnnotationSlot(state_.Graph.AnnotationCount, kMaxGraphAnnotations, marks)) return;
+    if (!graph::nextAnnotationSlot(state_.Graph.AnnotationCount, kMaxGraphAnnotations, marks)) {
+        app::ShowMessage(this, graph::kAnnotationsFull);
+        return;
+    }
     QString text;
     if (mode == tmText) {
         QPointer<TfrmGraph> self(this);
@@ -127,9 +135,13 @@ void TfrmGraph::PESGraph1Click() {
         text = *typed;
     }
     // Asked again: the count is every graph window's.
-    if (const std::optional<int> slot =
-            graph::nextAnnotationSlot(state_.Graph.AnnotationCount, kMaxGraphAnnotations, marks)) {
-        state_.Graph.AnnotationCount = *slot;
+    const std::optional<int> slot =
+        graph::nextAnnotationSlot(state_.Graph.AnnotationCount, kMaxGraphAnnotations, marks);
+    if (!slot) {
+        app::ShowMessage(this, graph::kAnnotationsFull);
+    } else {
+        // A slot below the count, taken once the count reached the chart's last slot, leaves it.
+        state_.Graph.AnnotationCount = std::max(state_.Graph.AnnotationCount, *slot);
         // An empty text takes its slot all the same; it shows nothing and is never listed.
         PESGraph1->setGraphAnnotationType(*slot, mode == tmCross ? kAnnotCross : kAnnotNoSymbol);
         PESGraph1->setGraphAnnotationX(*slot, time);

@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 
 namespace qm764::vdlnk {
 
@@ -38,9 +42,85 @@ bool waitFor(int fd, short events, Clock::time_point deadline) {
     }
 }
 
+std::vector<TcpAddress> addressesOf(const std::string& host, std::uint16_t port, int flags) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV | flags;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0) return {};
+    std::vector<TcpAddress> addresses;
+    for (const addrinfo* a = found; a; a = a->ai_next) {
+        if (a->ai_addrlen > sizeof(sockaddr_storage)) continue;
+        TcpAddress address;
+        std::memcpy(&address.address, a->ai_addr, a->ai_addrlen);
+        address.length = a->ai_addrlen;
+        address.family = a->ai_family;
+        addresses.push_back(address);
+    }
+    ::freeaddrinfo(found);
+    return addresses;
+}
+
 }  // namespace
 
-TcpLink::TcpLink(std::string host, std::uint16_t port) : host_(std::move(host)), port_(port) {}
+std::vector<TcpAddress> resolveTcpHost(const std::string& host, std::uint16_t port) {
+    return addressesOf(host, port, 0);
+}
+
+// The host's addresses, shared with the thread that looks them up.
+struct TcpLink::Resolution {
+    std::string host;
+    std::uint16_t port = 0;
+    TcpResolver resolve;
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool running = false;
+    std::vector<TcpAddress> addresses;  // empty until a resolve found some
+
+    // The addresses, waiting for a resolve under way until the deadline, and starting one when none
+    // runs and none was found; empty when none are known by then.
+    static std::vector<TcpAddress> await(const std::shared_ptr<Resolution>& self, Deadline deadline) {
+        std::unique_lock lock(self->mutex);
+        if (self->addresses.empty() && !self->running) start(self);
+        self->finished.wait_until(lock, deadline, [&] { return !self->running; });
+        return self->addresses;
+    }
+
+private:
+    // With the mutex held. The thread keeps the state alive, so a link closed or destroyed under a
+    // stalled resolver leaves nothing dangling.
+    static void start(const std::shared_ptr<Resolution>& self) {
+        self->running = true;
+        try {
+            std::thread([self] {
+                std::vector<TcpAddress> found;
+                try {
+                    found = self->resolve(self->host, self->port);
+                } catch (...) {
+                    // None found: a later open tries again.
+                }
+                const std::lock_guard lock(self->mutex);
+                self->addresses = std::move(found);
+                self->running = false;
+                self->finished.notify_all();
+            }).detach();
+        } catch (const std::system_error&) {
+            self->running = false;  // no thread to spare now: a later open tries again
+        }
+    }
+};
+
+TcpLink::TcpLink(std::string host, std::uint16_t port, TcpResolver resolve)
+    : host_(std::move(host)), port_(port), resolution_(std::make_shared<Resolution>()) {
+    resolution_->host = host_;
+    resolution_->port = port_;
+    resolution_->resolve = std::move(resolve);
+    // A numeric address asks no resolver and cannot stall.
+    resolution_->addresses = addressesOf(host_, port_, AI_NUMERICHOST);
+}
 
 void TcpLink::drop() {
     socket_.reset();
@@ -57,10 +137,10 @@ int TcpLink::VdlnkClose() {
     return kOk;
 }
 
-bool TcpLink::connectTo(const void* address, unsigned length, int family, Deadline deadline) {
-    tcp::UniqueFd fd(::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+bool TcpLink::connectTo(const TcpAddress& address, Deadline deadline) {
+    tcp::UniqueFd fd(::socket(address.family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     if (!fd) return false;
-    const int r = ::connect(fd.get(), static_cast<const sockaddr*>(address), length);
+    const int r = ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address.address), address.length);
     if (r != 0) {
         if (errno != EINPROGRESS) return false;
         if (!waitFor(fd.get(), POLLOUT, deadline)) return false;
@@ -77,18 +157,10 @@ bool TcpLink::connectTo(const void* address, unsigned length, int family, Deadli
 int TcpLink::VdlnkOpen(std::uint16_t, std::uint16_t) {
     drop();
     const Deadline deadline = Clock::now() + std::chrono::milliseconds(kConnectTimeoutMs);
-    addrinfo hints{};
-    hints.ai_family = AF_UNSPEC;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_flags = AI_NUMERICSERV;
-    addrinfo* found = nullptr;
-    const std::string service = std::to_string(port_);
-    if (::getaddrinfo(host_.c_str(), service.c_str(), &hints, &found) != 0) return kFailed;
+    const std::vector<TcpAddress> addresses = Resolution::await(resolution_, deadline);
     bool connected = false;
-    for (addrinfo* a = found; a && !connected && Clock::now() < deadline; a = a->ai_next) {
-        connected = connectTo(a->ai_addr, a->ai_addrlen, a->ai_family, deadline);
-    }
-    ::freeaddrinfo(found);
+    for (auto a = addresses.begin(); a != addresses.end() && !connected && Clock::now() < deadline; ++a)
+        connected = connectTo(*a, deadline);
     return connected ? kOk : kFailed;
 }
 

@@ -28,10 +28,13 @@
 #include "AnswerModal.h"
 #include "MainFixture.h"
 #include "MeterProcess.h"
+#include "ServiceCommandList.h"
 #include "app/UDateTime.h"
+#include "app/ULEQ.h"
 #include "app/UOpenSave.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/GraphTextForms.h"
+#include "app/graph/SeriesStatistics.h"
 #include "app/graph/UGraph.h"
 #include "controls/Slider2.h"
 #include "meter/DataSetStore.h"
@@ -465,14 +468,37 @@ INSTANTIATE_TEST_SUITE_P(, ShowDataSet,
                                            Display{3, 1, "1", 0, 0, 0, "80.0", "80.0", "80.0", 0, 0},
                                            Display{4, 0, "3", 0, 0, 0, "", "", "", 0, 0}));
 
-TEST_F(DataLogger, AOneSampleSetLeavesTheCursorFieldsAndNoSampleEmptiesThem) {
+// A set of one sample, whichever set was shown before: both cursors, their lines and the fields
+// between them show that sample, and none tells of the set before. A set without samples empties them.
+TEST_F(DataLogger, AOneSampleSetShowsItsSampleAndNoSampleEmptiesTheCursors) {
     auto main = connectedMain();
     main->LoadData1Click();
     TfrmGraph& window = *main->State.DataLoggerGraph;
-    ASSERT_EQ(window.txtCursorA->text(), "60.0");  // set 1, point 3
-    main->ShowDataSet(3);
-    EXPECT_EQ(window.txtCursorA->text(), "60.0");
-    EXPECT_EQ(window.txtCursorB->text(), "45.0");
+    const auto clickRow = [&](int row) {
+        window.Grid2->selectRow(row);
+        window.Grid2Click();
+    };
+    const LoggedSet one = displaySets()[3];
+    ASSERT_EQ(one.levels, std::vector<double>{80.0});
+    const double at = dayCount(one.start.date(), one.start.time());
+    const QString time = graph::dateTimeText(at, QLocale());
+    for (const int before : {0, 1, 2, 4, 3}) {
+        SCOPED_TRACE(before);
+        clickRow(before);
+        clickRow(3);
+        ASSERT_EQ(window.PESGraph1->Points(), 1);
+        const std::pair<QLineEdit*, QString> fields[] = {
+            {window.txtCursorA, "80.0"},   {window.txtCursorATime, time}, {window.txtCursorB, "80.0"},
+            {window.txtCursorBTime, time}, {window.txtMaxAB, "80.0"},     {window.txtMaxABTime, time},
+            {window.txtMinAB, "80.0"},     {window.txtMinABTime, time},   {window.txtAvgAB, "80.0"}};
+        for (const auto& [field, text] : fields)
+            EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
+        for (int line = 0; line < 2; ++line) {
+            EXPECT_NEAR(window.PESGraph1->VertLineAnnotation(line), at, 1e-9);
+            EXPECT_EQ(window.PESGraph1->VertLineAnnotationText(line),
+                      graph::cursorLineText(at, 80.0f, QLocale()));
+        }
+    }
 
     main->ShowDataSet(4);
     for (QLineEdit* f : {window.txtCursorA, window.txtCursorATime, window.txtCursorB, window.txtAvgAB,
@@ -673,6 +699,43 @@ TEST_F(DataLogger, WhileTheBlocksComeInNothingStartsAnotherTransferNorClosesTheW
     answers = {TAnswer::No};
     EXPECT_TRUE(main->frameOf(main->State.DataLoggerGraph)->close());
     EXPECT_EQ(questions, std::vector<QString>{"Save DataLogger Data ?"});
+}
+
+// The commands that would open the meter anew and are not kept off by the download's guard refuse in
+// words: each would cut the dump off and start the main timer in the middle of it.
+TEST_F(DataLogger, WhileTheBlocksComeInTheServiceCommandsAndLeqStartRefuse) {
+    memory = loggerMemory({{SetsStart, 1, std::vector<double>(600, 55.5)}});
+    auto main = connectedMain();
+    main->Setup1Click();
+    TfrmSetup& setup = *main->State.frmSetup;
+    main->LEQ1Click();
+    ASSERT_TRUE(main->LEQWindow);
+    link.calls.reserve(10000);  // calls made from inside a call must not move the one being made
+    std::vector<NamedCommand> commands = serviceCommands(setup);
+    commands.push_back({"LEQ Start", [&] { main->LEQWindow->btnLEQClick(); }});
+    int reads = 0;
+    bool seen = false;
+    link.onCall = [&](const meter::testing::Call& call) {
+        if (call.op != Op::Read || seen || ++reads < 10) return;
+        seen = true;
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.name);
+            messages.clear();
+            const std::size_t calls = link.calls.size();
+            c.command();
+            EXPECT_EQ(messages, std::vector<QString>{TProgramState::kMeterBusyWithDownload});
+            EXPECT_EQ(link.calls.size(), calls) << "nothing reached the meter";
+            EXPECT_FALSE(main->MainTimer->isActive());
+            EXPECT_FALSE(main->LEQTimer->isActive());
+        }
+        messages.clear();
+    };
+    main->LoadData1Click();
+    link.onCall = nullptr;
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(main->State.DataLoggerGraph->txtDataNo->text(), "600");
+    EXPECT_TRUE(main->MainTimer->isActive());
 }
 
 struct Erase {

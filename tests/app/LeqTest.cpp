@@ -18,8 +18,10 @@
 #include <functional>
 #include <ostream>
 
+#include "FileSizeLimit.h"
 #include "MainFixture.h"
 #include "MeterProcess.h"
+#include "ServiceCommandList.h"
 #include "app/ULEQ.h"
 #include "app/files/StringGridModel.h"
 #include "app/graph/UGraph.h"
@@ -402,6 +404,28 @@ TEST_F(LeqWindow, SaveWritesEveryRowWithItsTrailingTabs) {
     EXPECT_TRUE(messages.empty());
 }
 
+// Save over a file the user has, on a full disk: the old file stays and the user is told, as File >
+// Save tells.
+TEST_F(LeqWindow, SaveOnAFullDiskKeepsTheOldFileAndSaysSo) {
+    openLeq();
+    start("1 minute");
+    for (int s = 0; s < 8; ++s) second(0x10 + s, {60.0 + s});
+    const QString file = dir.filePath("seconds.txt");
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old seconds\r\n") == 13);
+    old.close();
+    saveAnswers = {file};
+    {
+        FileSizeLimit limit(100);
+        main->LEQWindow->Button2Click();
+    }
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith("Cannot write file \"" + file + "\". ")) << messages[0].toStdString();
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old seconds\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList({"seconds.txt*"}, QDir::Files), QStringList{"seconds.txt"});
+}
+
 TEST_F(LeqWindow, GraphOfAnEmptyTableSaysSoAndMakesNoWindow) {
     openLeq();
     EXPECT_EQ(main->LEQWindow->Button3Click(), nullptr);
@@ -446,6 +470,17 @@ TEST_F(LeqWindow, GraphDrawsSplAndLeqAndGoesWithTheWindow) {
         EXPECT_NEAR(chart.YData(0, p), points[p].spl, 1e-3);
         EXPECT_NEAR(chart.YData(1, p), points[p].leq, 1e-3);
     }
+    // The second without readings holds no level: the statistics and the cursors leave it out, and
+    // cursor A, which the slider puts on it, shows empty fields.
+    const std::pair<QLineEdit*, QString> fields[] = {
+        {graph->txtDataNo, "2"},     {graph->txtAvgAll, "65.0"}, {graph->txtMax, "70.0"},
+        {graph->txtMin, "60.0"},     {graph->txtCursorA, ""},    {graph->txtCursorATime, ""},
+        {graph->txtCursorB, "70.0"}, {graph->txtMaxAB, "70.0"},  {graph->txtMinAB, "70.0"},
+        {graph->txtAvgAB, "70.0"},
+    };
+    for (const auto& [field, text] : fields)
+        EXPECT_EQ(field->text(), text) << field->objectName().toStdString();
+    EXPECT_EQ(chart.VertLineAnnotationText(0), "");
 
     main->LEQWindow->frameWindow()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -475,20 +510,12 @@ TEST_F(LeqWindow, OtherMeterCommandsAreRefusedWhileItRuns) {
     openLeq();
     start("1 minute");
     second(0x10, {60.0});
-    const struct {
-        const char* name;
-        std::function<void()> command;
-    } commands[] = {
+    std::vector<NamedCommand> commands = {
         {"Load Data", [this] { main->LoadData1Click(); }},
         {"Erase Memory", [this] { main->EraseMemory1Click(); }},
         {"a key on the panel", [this] { main->sendKey(protocol::cmdKeyRec); }},
-        {"set the meter's clock", [&] { setup.Button1Click(); }},
-        {"recording interval", [&] { setup.Button2Click(); }},
-        {"erase from the service window", [&] { setup.Button3Click(); }},
-        {"read information", [&] { setup.Button4Click(); }},
-        {"write a configuration byte", [&] { setup.Button6Click(); }},
-        {"read a configuration byte", [&] { setup.Button7Click(); }},
     };
+    for (NamedCommand& c : serviceCommands(setup)) commands.push_back(std::move(c));
     for (const auto& c : commands) {
         SCOPED_TRACE(c.name);
         messages.clear();

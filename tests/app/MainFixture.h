@@ -59,6 +59,7 @@ protected:
     Status meterStatus;  // what the fake meter answers to a status poll
     std::vector<unsigned> delays;
     std::vector<QUrl> opened;
+    bool pagesOpen = true;  // what the desktop answers: false when it has no program for a page
     std::vector<QString> messages;
     int quits = 0;
     QString documents;
@@ -115,7 +116,10 @@ protected:
         env.programFolder = dir.filePath("program");
         env.programDataFolder = dir.filePath("data");
         env.delay = [this](unsigned ms) { delays.push_back(ms); };
-        env.openUrl = [this](const QUrl& url) { opened.push_back(url); };
+        env.openUrl = [this](const QUrl& url) {
+            opened.push_back(url);
+            return pagesOpen;
+        };
         env.quit = [this] { ++quits; };
         env.now = [this] { return now; };
         env.link = &link;

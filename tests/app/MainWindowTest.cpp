@@ -165,6 +165,23 @@ TEST_F(MainFolders, HelpContentsOpensThePageInTheProgramFolder) {
     EXPECT_TRUE(QFile::exists(QM764_RESOURCES "/QM764Help.htm"));
 }
 
+// A desktop without a program for web pages: the user is told where the guide lies, and only then.
+TEST_F(MainFolders, HelpContentsNamesTheGuideWhenNothingCanShowIt) {
+    auto main = shownMain();
+    const QString page = dir.filePath("program") + "/QM764Help.htm";
+    for (const bool opens : {true, false}) {
+        pagesOpen = opens;
+        messages.clear();
+        main->Contents1Click();
+        if (opens) {
+            EXPECT_TRUE(messages.empty());
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].endsWith("The guide is the file " + page)) << messages[0].toStdString();
+        }
+    }
+}
+
 using MainLayout = MainFixture;
 
 TEST_F(MainLayout, FirstShowingOpensThePanelAndStartsTheMainTimer) {

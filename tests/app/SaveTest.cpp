@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,6 +18,7 @@
 #include <ostream>
 
 #include "AnswerModal.h"
+#include "FileSizeLimit.h"
 #include "MainFixture.h"
 #include "app/BusyLoop.h"
 #include "app/GridWindow.h"
@@ -321,6 +323,22 @@ INSTANTIATE_TEST_SUITE_P(
         ChartCase{"NoPoints", 0, -1, {}, "empty.txt", {}}),
     [](const ::testing::TestParamInfo<ChartCase>& info) { return std::string(info.param.name); });
 
+// A point that holds the chart's null value (a second without readings, a row whose level did not
+// convert) keeps its date and time and leaves its level cell empty.
+TEST_F(Save, APointWithoutALevelLeavesItsLevelCellEmpty) {
+    TfrmGraph* w = graph("Graph", 4);
+    for (const int k : {1, 3}) w->PESGraph1->setYData(0, k, float(w->PESGraph1->NullDataValueY()));
+    for (const QChar separator : {QChar(u'\t'), QChar(u',')}) {
+        const QString name = separator == u',' ? "levels.csv" : "levels.txt";
+        QStringList lines = pointLines(1, 4, separator);
+        for (const int k : {1, 3}) lines[k].truncate(lines[k].lastIndexOf(separator) + 1);
+        answerRange({});
+        save(path(name));
+        EXPECT_EQ(fileBytes(path(name)), crlfLines(lines)) << name.toStdString();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(Save, NoFileWhenNothingIsChosen) {
     const struct {
         const char* name;
@@ -489,8 +507,8 @@ TEST_F(Save, AFileThatCannotBeWrittenIsReported) {
         {"chart file", "graph", missing + "chart.ghf"},
         {"table", "table", missing + "rows.txt"},
         {"collection", "logger", missing + "sets.rec"},
-        // Made, but every write fails: the disk is full.
-        {"table on a full disk", "table", "/dev/full"},
+        // A device, not a file: refused before anything is written, and never replaced by a file.
+        {"table onto a device", "table", "/dev/full"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -508,6 +526,59 @@ TEST_F(Save, AFileThatCannotBeWrittenIsReported) {
         save(c.fileName);
         ASSERT_EQ(messages.size(), 1u);
         EXPECT_TRUE(messages[0].contains(c.fileName)) << messages[0].toStdString();
+        EXPECT_FALSE(progressWindowLeft());
+        delete child->parentWidget();
+    }
+}
+
+// Over a file the user has, a disk that fills up costs nothing: every writer of File > Save leaves the
+// old file as it was, says which file and why, and leaves nothing beside it.
+TEST_F(Save, AFullDiskKeepsTheFileTheUserHad) {
+    const QString tempFolder = main->DataSetsTempFolder();
+    const std::vector<std::uint8_t> image(300, 0x5A);
+    ASSERT_EQ(meter::writeDataSetsTemp(tempFolder, image, 43), meter::TempImageWrite::Written);
+    const struct {
+        const char* name;
+        const char* window;
+        QString fileName;
+        bool heldImage = false;
+    } cases[] = {
+        {"chart as text", "graph", "points.txt"},
+        {"chart as csv", "graph", "points.csv"},
+        {"chart file", "graph", "chart.ghf"},
+        {"table", "table", "rows.csv"},
+        {"collection from the temporary file", "logger", "copied.rec"},
+        {"collection from the listed image", "logger", "listed.rec", true},
+    };
+    const QByteArray old(4096, 'o');
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const QString fileName = path(c.fileName);
+        QFile file(fileName);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+        file.close();
+        main->State.CollectionImage.reset();
+        if (c.heldImage) main->State.CollectionImage = image;
+        QWidget* child = nullptr;
+        if (QString(c.window) == "graph") child = graph("Leq", 40);
+        if (QString(c.window) == "table")
+            child = table(TableHeader, std::vector<QStringList>(40, {"a", "b", "c"}));
+        if (QString(c.window) == "logger") {
+            child = graph(DataLoggerCaption, 3);
+            answerChoice(app::mrOk);
+        } else if (!c.fileName.endsWith(".ghf")) {
+            answerRange({});
+        }
+        {
+            FileSizeLimit limit(100);
+            save(fileName);
+        }
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].startsWith("Cannot write file \"" + fileName + "\". "))
+            << messages[0].toStdString();
+        EXPECT_EQ(fileBytes(fileName), old);
+        EXPECT_EQ(QDir(dir.path()).entryList({c.fileName + "*"}, QDir::Files), QStringList{c.fileName});
         EXPECT_FALSE(progressWindowLeft());
         delete child->parentWidget();
     }

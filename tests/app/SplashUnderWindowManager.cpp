@@ -99,7 +99,7 @@ TEST(SplashUnderWindowManager, IsOnTheScreenWhenTheStartUpWorkBlocks) {
     env.documentsFolder = [&] { return dir.filePath("Documents"); };
     env.programFolder = dir.filePath("program");
     env.programDataFolder = dir.filePath("data");
-    env.openUrl = [](const QUrl&) {};
+    env.openUrl = [](const QUrl&) { return true; };
     env.quit = [] {};
     env.link = &link;
     QPointer<TfrmAbout> splash;

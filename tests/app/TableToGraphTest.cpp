@@ -171,6 +171,110 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"OneRow", "13/12/2026\t10:00:00\t55.5\r\n", {T0}, {55.5}}),
     [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
+// ---- Points without a level, as the user meets them ----
+
+// A chart file of a Real-Time Graph saved while it recorded: room for six samples, three taken; the
+// rest hold no level and no time.
+QByteArray chartSavedDuringARecording(const QString& folder) {
+    PESGraph chart;
+    app::InitChart(chart, 1, 6, T0, T0 + 6 * Second, app::kLevelMin, app::kLevelMax, folder);
+    for (int i = 0; i < 6; ++i) {
+        chart.setXDataII(0, i, i < 3 ? T0 + i * Second : 0.0);
+        chart.setYData(0, i, i < 3 ? float(50 + 10 * i) : float(app::kNullLevel));
+    }
+    const QString path = folder + "/recording.ghf";
+    app::StoreChartFile(chart, path);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct MissingLevelCase {
+    const char* name;
+    QByteArray table;  // turned into a graph; empty: the chart file is opened
+    std::vector<std::pair<const char*, QString>> fields;  // field name, text
+};
+
+void PrintTo(const MissingLevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MissingLevels : public TableToGraph, public ::testing::WithParamInterface<MissingLevelCase> {};
+
+// The chart's null value is no level: the whole-graph fields, the cursors (the slider puts them at a
+// third and two thirds) and the fields between them leave such points out, a cursor on one is empty,
+// and the running Leq made from the graph breaks there.
+TEST_P(MissingLevels, CountInNoFieldAndBreakTheRunningLeq) {
+    const MissingLevelCase& c = GetParam();
+    if (c.table.isEmpty())
+        main->OpenFile(writeFile("recording.ghf", chartSavedDuringARecording(dir.path())));
+    else {
+        ASSERT_TRUE(table(c.table));
+        main->btnOutputToGraph->click();
+    }
+    ASSERT_EQ(graphs().size(), 1u);
+    TfrmGraph& graph = *graphs()[0];
+    for (const auto& [name, text] : c.fields) {
+        const auto* field = graph.findChild<QLineEdit*>(name);
+        ASSERT_TRUE(field) << name;
+        EXPECT_EQ(field->text(), text) << name;
+    }
+
+    graph.bunCalLEQ->click();
+    ASSERT_EQ(graphs().size(), 2u);
+    const TfrmGraph& leq = *graphs()[1];
+    EXPECT_EQ(leq.txtMax->text(), graph.txtMax->text());
+    const PESGraph& source = *graph.PESGraph1;
+    for (int i = 0; i < source.Points(); ++i) {
+        const bool noLevel = source.YData(0, i) == float(source.NullDataValueY());
+        EXPECT_EQ(leq.PESGraph1->YData(1, i) == float(leq.PESGraph1->NullDataValueY()), noLevel) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , MissingLevels,
+    ::testing::Values(MissingLevelCase{"TableLevelThatDoesNotConvert",
+                                       "13/12/2026\t10:00:00\t55.0\r\n13/12/2026\t10:00:01\tn/a\r\n"
+                                       "13/12/2026\t10:00:02\t57.0\r\n",
+                                       {{"txtDataNo", "2"},
+                                        {"txtAvgAll", "56.0"},
+                                        {"txtMax", "57.0"},
+                                        {"txtMaxTime", "13/12/2026 10:00:02"},
+                                        {"txtMin", "55.0"},
+                                        {"txtCursorA", ""},
+                                        {"txtCursorATime", ""},
+                                        {"txtCursorB", "57.0"},
+                                        {"txtAvgAB", "57.0"},
+                                        {"txtMinAB", "57.0"}}},
+                      // Only points without a level: the graph reads as an empty one.
+                      MissingLevelCase{"NoLevelConverts",
+                                       "13/12/2026\t10:00:00\tn/a\r\n13/12/2026\t10:00:01\t-\r\n",
+                                       {{"txtDataNo", "0"},
+                                        {"txtStartTime", ""},
+                                        {"txtAvgAll", ""},
+                                        {"txtMax", ""},
+                                        {"txtMaxTime", ""},
+                                        {"txtMin", ""},
+                                        {"txtMinTime", ""},
+                                        {"txtCursorA", ""},
+                                        {"txtCursorB", ""},
+                                        {"txtMaxAB", ""},
+                                        {"txtMinAB", ""},
+                                        {"txtAvgAB", ""}}},
+                      MissingLevelCase{"ChartSavedDuringARecording",
+                                       "",
+                                       {{"txtDataNo", "3"},
+                                        {"txtAvgAll", "60.0"},
+                                        {"txtMax", "70.0"},
+                                        {"txtMaxTime", "13/12/2026 10:00:02"},
+                                        {"txtMin", "50.0"},
+                                        {"txtCursorA", "70.0"},
+                                        {"txtCursorB", ""},
+                                        {"txtCursorBTime", ""},
+                                        {"txtMaxAB", "70.0"},
+                                        {"txtMaxABTime", "13/12/2026 10:00:02"},
+                                        {"txtAvgAB", "70.0"}}}),
+    [](const ::testing::TestParamInfo<MissingLevelCase>& info) { return std::string(info.param.name); });
+
 TEST_F(TableToGraph, OneRowSpansFromItsTimeToItsTime) {
     ASSERT_TRUE(table("13/12/2026\t10:00:00\t55.5\r\n"));
     main->btnOutputToGraphClick();
@@ -309,7 +413,9 @@ TEST_F(TableToGraph, CancelKeepsTheRowsFilledSoFar) {
     EXPECT_EQ(p[0].y, 55.5);
     EXPECT_EQ(p[1].y, Null);
     EXPECT_EQ(p[2].x, 0.0);
-    EXPECT_EQ(graphs()[0]->txtDataNo->text(), "3");
+    // The rows never filled hold no level and count in no statistic.
+    EXPECT_EQ(graphs()[0]->txtDataNo->text(), "1");
+    EXPECT_EQ(graphs()[0]->txtMax->text(), "55.5");
     EXPECT_EQ(progressWindow(*main, "Graphing Progress"), nullptr);
 }
 

@@ -7,9 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
+#include "FileSizeLimit.h"
 
-#include <csignal>
 #include <numeric>
 #include <ostream>
 #include <vector>
@@ -99,36 +98,31 @@ TEST_F(TempWrite, AFolderWhereTheFileShouldBeIsPassedOver) {
     EXPECT_TRUE(QFileInfo(path).isDir());
 }
 
-// A disk that fills up in the middle of the write, made by a file size limit on this process.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
-
-TEST_F(TempWrite, AWriteThatRunsOutOfSpaceKeepsTheOldFile) {
+TEST_F(TempWrite, AWriteThatRunsOutOfSpaceKeepsTheOldFileAndSaysWhy) {
     const auto old = counting(4096, 3);
-    ASSERT_EQ(writeDataSetsTemp(folder, old, 4095), TempImageWrite::Written);
-    const auto full = counting(131072, 9);
-    {
-        FileSizeLimit limit(10000);
-        EXPECT_EQ(writeDataSetsTemp(folder, full, 131071), TempImageWrite::NotWritten);
+    const struct {
+        const char* name;
+        std::size_t size;
+        rlim_t limit;
+    } cases[] = {
+        {"fails in a write", 131072, 10000},
+        // Small enough to sit in the file's buffer: only the last flush meets the full disk.
+        {"fails in the last flush", 8000, 5000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(writeDataSetsTemp(folder, old, 4095), TempImageWrite::Written);
+        QString error;
+        TempImageWrite written;
+        {
+            FileSizeLimit limit(c.limit);
+            written = writeDataSetsTemp(folder, counting(c.size, 9), std::int32_t(c.size - 1), &error);
+        }
+        EXPECT_EQ(written, TempImageWrite::NotWritten);
+        EXPECT_TRUE(error.contains(path)) << error.toStdString();
+        EXPECT_EQ(readAll(path), bytesOf(old, 4096));
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"DataSetsTemp.tmp"});
     }
-    EXPECT_EQ(readAll(path), bytesOf(old, 4096));
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files), QStringList{"DataSetsTemp.tmp"});
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "meter/RealTimeRules.h"
 
@@ -17,6 +19,17 @@ std::vector<int> samplingTicks(RealTimeRecorder& r, int ticks, float level = 60.
     for (int i = 1; i <= ticks; ++i)
         if (r.tick(true, level, kT0 + i * kTick).sample) at.push_back(i);
     return at;
+}
+
+// A level or rate as a part of a test's name: 19.9 reads "19_9".
+std::string nameOf(float value) {
+    if (std::isnan(value)) return "NaN";
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", double(value));
+    std::string name = text;
+    for (char& c : name)
+        if (c == '.') c = '_';
+    return name;
 }
 
 }  // namespace
@@ -75,7 +88,10 @@ INSTANTIATE_TEST_SUITE_P(RealTimeRates, RealTimeRateTest,
                          ::testing::Values(RateCase{0.2f, 1, 0}, RateCase{0.5f, 1, 0}, RateCase{0.7f, 2, 1},
                                            RateCase{1.0f, 2, 1}, RateCase{2.0f, 4, 2}, RateCase{5.0f, 10, 3},
                                            RateCase{10.0f, 20, 4}, RateCase{20.0f, 40, 5},
-                                           RateCase{30.0f, 60, 6}, RateCase{30.6f, 62, std::nullopt}));
+                                           RateCase{30.0f, 60, 6}, RateCase{30.6f, 62, std::nullopt}),
+                         [](const ::testing::TestParamInfo<RateCase>& info) {
+                             return "Every" + nameOf(info.param.rate) + "s";
+                         });
 
 TEST(RealTimeRulesTest, TickWithoutGraphIsNotCounted) {
     RealTimeRecorder r;
@@ -114,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LevelCase{0.0f, 19.9f, false, 0}, LevelCase{0.0f, 140.1f, false, 0},
                       LevelCase{0.0f, NAN, false, 0}, LevelCase{30.0f, 19.9f, false, 0},
                       LevelCase{30.1f, 19.9f, true, 30.1f}, LevelCase{55.0f, 140.1f, true, 55.0f},
-                      LevelCase{55.0f, NAN, true, 55.0f}));
+                      LevelCase{55.0f, NAN, true, 55.0f}),
+    [](const ::testing::TestParamInfo<LevelCase>& info) {
+        const LevelCase& c = info.param;
+        return "Reading" + nameOf(c.reading) + "After" + (c.lastValid > 0 ? nameOf(c.lastValid) : "Nothing");
+    });
 
 TEST(RealTimeRulesTest, SkippedReadingStillRestartsTheTickCount) {
     RealTimeRecorder r;

@@ -1,4 +1,5 @@
 // Tool-bar pictures, the panel's two glyphs, the program icon and the CROSS cursor.
+#include <QDir>
 #include <QPainterPath>
 
 #include "Draw.h"
@@ -100,10 +101,12 @@ void icon(const QString& path, Draw draw) {
     writeIcon(path, draw, 20);
 }
 
-void programIcon(const QString& path) {
-    QImage image = blank(64, 64);
+// Drawn on a 64 by 64 grid and scaled to the size, so the larger icons are the same picture.
+void programIcon(const QString& path, int size) {
+    QImage image = blank(size, size);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
     p.setPen(QPen(QColor(0x15, 0x17, 0x1A), 1.5));
     QLinearGradient shell(0, 0, 64, 0);
     shell.setColorAt(0, QColor(0x2A, 0x2D, 0x32));
@@ -151,7 +154,11 @@ void writeIcons(const QString& dir) {
     icon(dir + "/run.png", run);
     icon(dir + "/stop.png", stop);
     icon(dir + "/help.png", help);
-    programIcon(dir + "/qm764.png");
+    programIcon(dir + "/qm764.png", 64);
+    // The installed icon's larger sizes, for docks and software centres (not built into the program).
+    QDir(dir).mkpath("program");
+    for (const int size : {128, 256})
+        programIcon(QString("%1/program/qm764-%2.png").arg(dir).arg(size), size);
     cursor(dir + "/CROSS.png");
     writeGraphIcons(dir);
     // The panel's own minimise and close glyphs, 16 x 14.

@@ -2,8 +2,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "FileSizeLimit.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
@@ -118,6 +120,37 @@ TEST_F(ChartSetup, MissingFileAndUnwritableFileThrow) {
         EXPECT_TRUE(QString(e.what()).startsWith("Cannot open file")) << e.what();
     }
     EXPECT_THROW(StoreChartFile(chart, path("no/such/folder/a.ghf")), ChartFileError);
+}
+
+// A full disk keeps the chart file or template the user had, and the error says which file and why.
+TEST_F(ChartSetup, AFullDiskKeepsTheOldFileAndSaysSo) {
+    PESGraph chart;
+    const struct {
+        const char* name;
+        void (*store)(const PESGraph&, const QString&);
+        QString fileName;
+    } cases[] = {
+        {"chart file", &StoreChartFile, path("chart.ghf")},
+        {"template", &StoreChartTemplate, templatePath(dir.path())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(c.fileName).path()));
+        c.store(chart, c.fileName);
+        const QByteArray old = fileBytes(c.fileName);
+        ASSERT_GT(old.size(), 100);
+        QString error;
+        {
+            FileSizeLimit limit(100);
+            try {
+                c.store(chart, c.fileName);
+            } catch (const ChartFileError& e) {
+                error = e.what();
+            }
+        }
+        EXPECT_TRUE(error.startsWith("Cannot write file \"" + c.fileName + "\".")) << error.toStdString();
+        EXPECT_EQ(fileBytes(c.fileName), old);
+    }
 }
 
 // ---- set-up and template ------------------------------------------------------------------------------

@@ -5,7 +5,15 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QDir>
 #include <QTemporaryDir>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "FileSizeLimit.h"
 
 namespace qm764::files {
 namespace {
@@ -58,6 +66,77 @@ TEST(TabularTextFile, AFileThatCannotBeCreatedIsReported) {
     TabularTextFile file;
     EXPECT_FALSE(file.open(dir.filePath("missing/folder/x.txt")));
     EXPECT_FALSE(file.writeLine("a\tb"));
+}
+
+// An export over a file the user has: the old file stays whole until the export ends, and then holds
+// the new lines, cancelled exports too; nothing is left beside it.
+TEST(TabularTextFile, AnExportReplacesTheOldFileOnlyWhenItEnds) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("points.txt");
+    ASSERT_TRUE(writeTabularTextFile(path, {"old\tline"}));
+    TabularTextFile file;
+    ASSERT_TRUE(file.openReplacing(path));
+    ASSERT_TRUE(file.writeLine("a\tb"));
+    EXPECT_EQ(contentOf(path), "old\tline\r\n");
+    ASSERT_TRUE(file.finish());
+    EXPECT_EQ(contentOf(path), "a\tb\r\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"points.txt"});
+}
+
+// A disk that fills up, wherever in the export: the old file stays as it was and the reason is said.
+TEST(TabularTextFile, AFullDiskLeavesTheOldFileAndSaysWhy) {
+    const QStringList old{"old\tline"};
+    const struct {
+        const char* name;
+        QStringList lines;
+    } cases[] = {
+        {"at the first line", {QString(300, 'x')}},
+        {"after some lines", QStringList(100, "13/12/2026\t12:00:00\t61.3")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("rows.csv");
+        ASSERT_TRUE(writeTabularTextFile(path, old));
+        QString error;
+        bool written = true;
+        {
+            FileSizeLimit limit(200);
+            written = writeTabularTextFile(path, c.lines, &error);
+        }
+        EXPECT_FALSE(written);
+        EXPECT_TRUE(error.startsWith("Cannot write file \"" + path + "\". ")) << error.toStdString();
+        EXPECT_EQ(contentOf(path), "old\tline\r\n");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"rows.csv"});
+    }
+}
+
+// The program killed in the middle of an export: the user's file is as it was before.
+TEST(TabularTextFile, AnExportKilledMidwayLeavesTheOldFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.txt");
+    ASSERT_TRUE(writeTabularTextFile(path, {"good\tfile"}));
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TabularTextFile file;
+        if (!file.openReplacing(path)) _exit(1);
+        for (int k = 0; k < 1000; ++k) file.writeLine("13/12/2026\t12:00:00\t61.3");
+        // Half way: the parent kills the export here.
+        if (write(ready[1], "x", 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(contentOf(path), "good\tfile\r\n");
 }
 
 struct ReadCase {

@@ -64,6 +64,31 @@ TEST(ChartLineFormatter, WritesWhatChartTextLineWrites) {
     }
 }
 
+// A point holding the chart's null value has no level: its date and time are written, its level
+// cell stays empty; any other level, 9999 of a chart without that null value too, is written.
+TEST(ChartLineFormatter, APointWithoutALevelLeavesItsCellEmpty) {
+    const QLocale british(QLocale::English, QLocale::UnitedKingdom);
+    const double x = chartTime(2009, 3, 5, 14, 3, 22);
+    const struct {
+        float y;
+        double nullLevel;
+        const char* line;
+    } cases[] = {
+        {9999.0f, 9999.0, "05/03/2009,14:03:22,"},
+        {-1.0f, -1.0, "05/03/2009,14:03:22,"},
+        {65.3f, 9999.0, "05/03/2009,14:03:22,65.3"},
+        {9999.0f, -1.0, "05/03/2009,14:03:22,9999.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        ChartLineFormatter formatter(british, kComma, c.nullLevel);
+        QString line;
+        formatter.format(x, c.y, line);
+        EXPECT_EQ(line, c.line);
+        EXPECT_EQ(ChartTextLine(x, c.y, kComma, british, c.nullLevel), c.line);
+    }
+}
+
 TEST(GridTextLine, EveryCellFollowedByTheSeparator) {
     // A table row of which only date, time and value are filled: four separators after the value.
     EXPECT_EQ(GridTextLine({"05/03/2009", "14:03:22", "65.3", "", "", ""}, kComma),

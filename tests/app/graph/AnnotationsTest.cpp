@@ -29,6 +29,13 @@ struct Slots {
     }
 };
 
+// Every slot of a chart from `first` on holding the same mark.
+std::map<int, AnnotationSlot> everySlotFrom(int first, const AnnotationSlot& mark) {
+    std::map<int, AnnotationSlot> held;
+    for (int slot = first; slot < 1024; ++slot) held[slot] = mark;
+    return held;
+}
+
 TEST(Annotations, EachToolPlacesItsMarkOffTheMouseByItsOwnPixels) {
     EXPECT_FALSE(toolOffset(tmNormal));
     ASSERT_TRUE(toolOffset(tmText));
@@ -59,12 +66,14 @@ TEST(Annotations, NextSlotFollowsTheSharedCountAndOverwritesNoMark) {
         {"moved away by Clear", 3, {{4, {kCross, "", 0, 0}}, {5, {kTextAlone, "Door", 0, 0}}}, 4},
         {"erased", 4, {{5, {kTextAlone, "", t, 60}}}, 5},
         {"last slot", 1022, {}, 1023},
-        {"full", 1023, {}, std::nullopt},
         {"full of kept marks", 1020, {{1022, {kCross, "", t, 60}}, {1023, {kCross, "", t, 60}}}, 1021},
-        {"nothing left above the marks",
-         1021,
-         {{1022, {kCross, "", t, 60}}, {1023, {kCross, "", t, 60}}},
-         std::nullopt},
+        // The count is every window's: at the chart's last slot, this chart takes its own lowest free
+        // listed slot, an erased one too, and is full only when every one of them holds a mark.
+        {"count at the last slot", 1023, {}, 5},
+        {"nothing left above the marks", 1021, {{1022, {kCross, "", t, 60}}, {1023, {kCross, "", t, 60}}}, 5},
+        {"lower slots taken", 1023, {{5, {kCross, "", t, 60}}, {6, {kTextAlone, "Door", t, 60}}}, 7},
+        {"erased below", 1023, {{5, {kCross, "", t, 60}}, {6, {kTextAlone, "", t, 60}}}, 6},
+        {"full", 1023, everySlotFrom(5, {kCross, "", t, 60}), std::nullopt},
     };
     for (const Case& c : cases) {
         const Slots chart{c.held};

@@ -26,6 +26,7 @@
 #include "MainFixture.h"
 #include "QtPrinters.h"
 #include "app/chartsetup/ChartSetup.h"
+#include "app/graph/Annotations.h"
 #include "app/graph/GraphTextForms.h"
 #include "app/graph/UAnnoEdit.h"
 #include "app/graph/UDelAnno.h"
@@ -343,6 +344,7 @@ TEST_F(GraphTools, ClickPlacesTheToolsMarkInsideThePlotArea) {
         QString typed;
         bool asked;
         std::optional<int> slot;  // where the mark goes; none: nothing is added
+        int countAfter = 0;       // 0: the slot the mark took
     };
     const auto centre = [](const QRect& r) { return r.center(); };
     const Case cases[] = {
@@ -364,7 +366,8 @@ TEST_F(GraphTools, ClickPlacesTheToolsMarkInsideThePlotArea) {
          Answer::Ok, "Corner", true, 5},
         {"after Clear", tmCross, centre, 3, Answer::None, "", false, 4},
         {"last slot", tmCross, centre, 1022, Answer::None, "", false, 1023},
-        {"no slot left", tmText, centre, 1023, Answer::None, "", false, std::nullopt},
+        // The count is every window's; this chart still has its own slots below it.
+        {"count at the last slot", tmText, centre, 1023, Answer::Ok, "Door", true, 5, 1023},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,7 +385,7 @@ TEST_F(GraphTools, ClickPlacesTheToolsMarkInsideThePlotArea) {
             EXPECT_EQ(annotationCount(), c.countBefore);
             for (int s = 2; s < 1024; ++s) ASSERT_EQ(markAt(*w->PESGraph1, s).x, 0.0) << s;
         } else {
-            EXPECT_EQ(annotationCount(), *c.slot);
+            EXPECT_EQ(annotationCount(), c.countAfter ? c.countAfter : *c.slot);
             const Mark m = markAt(*w->PESGraph1, *c.slot);
             const QPoint landed = mouse + (c.tool == tmCross ? QPoint(15, 15) : QPoint(1, 7));
             const auto [time, level] = valuesAt(*w, landed);
@@ -460,6 +463,37 @@ TEST_F(GraphTools, AfterClearTheNextMarkTakesSlotFourAndNoMarkIsOverwritten) {
     EXPECT_EQ(markAt(*other->PESGraph1, 6).x, six.x);
     EXPECT_EQ(markAt(*other->PESGraph1, 8).type, kAnnotCross);
     EXPECT_EQ(openList(*other).size(), 3u);
+}
+
+// Marks placed one after another in two windows raise the count every window shares to the chart's
+// last slot; windows new and old still take marks, each as many as its own chart holds.
+TEST_F(GraphTools, MarksInManyWindowsLeaveRoomInEachChart) {
+    TfrmGraph* a = window("A", tenLevels());
+    TfrmGraph* b = window("B", tenLevels());
+    main->State.Graph.ToolMode = tmCross;
+    const QRect plot = a->PESGraph1->PropPlotRect();
+    // Without the cursor lines, whose hot spots would take some presses.
+    for (TfrmGraph* w : {a, b}) w->ToolButton2->trigger();
+    // Spread over the plot, so that no press lands on a cross placed before, and every cross lands
+    // inside it.
+    const auto spot = [&](int i) {
+        return plot.topLeft() + QPoint(10 + (i % 30) * (plot.width() - 60) / 30,
+                                       10 + (i / 30 % 30) * (plot.height() - 60) / 30);
+    };
+    for (int i = 0; i < 1100; ++i) click(i % 2 ? *b : *a, spot(i));
+    EXPECT_EQ(annotationCount(), 1023);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(openList(*a).size(), 550u);
+    EXPECT_EQ(openList(*b).size(), 550u);
+
+    TfrmGraph* c = window("C", tenLevels());
+    main->State.Graph.ToolMode = tmCross;  // a new window put the pointer back
+    for (int i = 0; i < 3; ++i) click(*c, spot(i));
+    EXPECT_EQ(markAt(*c->PESGraph1, 5).type, kAnnotCross);
+    EXPECT_EQ(markAt(*c->PESGraph1, 7).type, kAnnotCross);
+    EXPECT_EQ(openList(*c).size(), 3u);
+    EXPECT_EQ(annotationCount(), 1023);
+    EXPECT_TRUE(messages.empty());
 }
 
 // ---- The data-point marker ----
@@ -583,6 +617,34 @@ TEST_F(EraseAnnotation, MoreThanTwoHundredAndFiftyFiveMarksAreListedAndErased) {
     EXPECT_EQ(rows[299][2], "300");
     for (int slot = 5; slot <= 304; ++slot) ASSERT_TRUE(erased(slot)) << slot;
     EXPECT_TRUE(openList(*w).empty());
+}
+
+// A chart whose every listed slot holds a mark takes no more and says so, with either tool and
+// without asking for a text; once the list has erased one, that slot takes the next mark.
+TEST_F(EraseAnnotation, AFullChartSaysSoUntilAMarkIsErased) {
+    place(1019);  // slots 5 to 1023
+    const QPoint mouse = w->PESGraph1->PropPlotRect().center();
+    for (const int tool : {tmCross, tmText}) {
+        SCOPED_TRACE(tool);
+        messages.clear();
+        main->State.Graph.ToolMode = tool;
+        EXPECT_FALSE(clickWith(*w, mouse, [](TfrmAnnoEdit& d) { d.BitBtn1->click(); }));
+        EXPECT_EQ(messages, std::vector<QString>{qm764::graph::kAnnotationsFull});
+        EXPECT_EQ(annotationCount(), 1023);
+        EXPECT_EQ(openList(*w).size(), 1019u);
+    }
+
+    openList(*w, [](TfrmDelAnno& d) {
+        selectRows(d, 9, 9);  // slot 14
+        d.BitBtn1->click();
+    });
+    messages.clear();
+    main->State.Graph.ToolMode = tmCross;
+    click(*w, mouse);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(markAt(*w->PESGraph1, 14).type, kAnnotCross);
+    EXPECT_EQ(annotationCount(), 1023);
+    EXPECT_EQ(openList(*w).size(), 1019u);
 }
 
 // ---- The dialogs ----

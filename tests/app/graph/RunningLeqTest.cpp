@@ -45,6 +45,24 @@ TEST(RunningLeq, WorkedExamplesToOneDecimal) {
     }
 }
 
+// A point holding the chart's null value has no level: it adds nothing, does not count in the
+// weights, and its own Leq is the null value, so both curves break there.
+TEST(RunningLeq, PointsWithoutALevelAreLeftOut) {
+    constexpr float N = 9999.0f;
+    const Example cases[] = {
+        {{60, N, 70}, {60.0, N, 67.4}},
+        {{N, 60, 70, 80}, {N, 60.0, 67.4, 75.7}},
+        {{80, 60, N, N, 60, 60}, {80.0, 77.0, N, N, 75.3, 74.1}},
+        {{N, N}, {N, N}},
+    };
+    for (const auto& [levels, expected] : cases) {
+        const auto leq = runningLeq(levels, false, 9999.0);
+        ASSERT_EQ(leq.size(), expected.size());
+        for (std::size_t k = 0; k < leq.size(); ++k)
+            EXPECT_NEAR(std::round(leq[k] * 10.0) / 10.0, expected[k], 1e-9) << "point " << k + 1;
+    }
+}
+
 TEST(RunningLeq, LongSeriesStaysOnTheEnergyAverage) {
     // Each point builds on the previous rounded result, so an error in the weights or the
     // precision would grow along the series.

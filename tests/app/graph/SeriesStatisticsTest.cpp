@@ -136,6 +136,104 @@ TEST(Statistics, AnEmptySeriesHasNoMean) {
     EXPECT_EQ(empty.startTime, "");
 }
 
+// ---- Points without a level ----
+
+constexpr float Null = 9999.0f;  // the chart's null value
+
+// A series with the chart's null value; from point `timeless` on the points have no time either (the
+// room of a recording not yet taken, a row whose date did not convert).
+struct NullSeries : Series {
+    NullSeries(std::vector<float> levels, int timeless) : Series(std::move(levels)) {
+        for (std::size_t i = std::size_t(std::max(timeless, 0)); timeless >= 0 && i < x.size(); ++i)
+            x[i] = 0.0;
+    }
+    GraphSeries view() const { return GraphSeries::fromSpans(x, y, Null); }
+};
+
+struct NullCase {
+    const char* name;
+    std::vector<float> levels;
+    int timeless;  // -1: every point has its time
+    // Whole series: Data No., Start Time (a point index, -1 for empty), Sampling Rate, Avg, and the
+    // extremes with the index of their point (-1: the field is empty).
+    const char* dataNo;
+    int start;
+    const char* rate;
+    const char* avg;
+    const char* max;
+    int maxAt;
+    const char* min;
+    int minAt;
+};
+
+void PrintTo(const NullCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NullPoints : public ::testing::TestWithParam<NullCase> {};
+
+// A point holding the null value counts nowhere: not in the mean, not as an extreme, not in the
+// number of data or the span the sampling rate is worked out over. The range between cursors over
+// the whole series reads the same.
+TEST_P(NullPoints, CountInNoStatistic) {
+    const NullCase& c = GetParam();
+    const NullSeries series(c.levels, c.timeless);
+    const auto timeAt = [&](int i) { return i < 0 ? QString() : series.timeOf(i); };
+    const SeriesStatistics s = seriesStatistics(series.view(), British);
+    EXPECT_EQ(s.dataNo, c.dataNo);
+    EXPECT_EQ(s.startTime, timeAt(c.start));
+    EXPECT_EQ(s.samplingRate, c.rate);
+    EXPECT_EQ(s.avgAll, c.avg);
+    EXPECT_EQ(s.max, c.max);
+    EXPECT_EQ(s.maxTime, timeAt(c.maxAt));
+    EXPECT_EQ(s.min, c.min);
+    EXPECT_EQ(s.minTime, timeAt(c.minAt));
+    if (c.levels.empty()) return;
+
+    const RangeStatistics r = rangeStatistics(series.view(), int(c.levels.size()) - 1, 0, British);
+    EXPECT_EQ(r.avg, c.avg);
+    EXPECT_EQ(r.max, c.max);
+    EXPECT_EQ(r.maxTime, timeAt(c.maxAt));
+    EXPECT_EQ(r.min, c.min);
+    EXPECT_EQ(r.minTime, timeAt(c.minAt));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, NullPoints,
+    ::testing::Values(
+        NullCase{"EmptySecond", {60, Null, 70}, -1, "2", 0, "1.0", "65.0", "70.0", 2, "60.0", 0},
+        NullCase{"RecordingNotYetTaken",
+                 {50, 60, 70, Null, Null, Null},
+                 3,
+                 "3",
+                 0,
+                 "0.7",
+                 "60.0",
+                 "70.0",
+                 2,
+                 "50.0",
+                 0},
+        NullCase{"FirstLevelDidNotConvert", {Null, 60, 70}, -1, "2", 1, "0.5", "65.0", "70.0", 2, "60.0", 1},
+        NullCase{"OnlyNull", {Null, Null, Null}, 1, "0", -1, "", "", "", -1, "", -1},
+        NullCase{"NoPoints", {}, -1, "0", -1, "", "", "", -1, "", -1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A cursor on a point without a level shows empty fields and an unlabelled line at the point's time;
+// the range of that point alone has nothing to show.
+TEST(NullPoints, ACursorOnOneShowsEmptyFields) {
+    const NullSeries series({60, Null, 70}, -1);
+    const auto u = cursorUpdate(series.view(), 1, 2, 2, British);
+    ASSERT_TRUE(u);
+    EXPECT_EQ(u->a.level, "");
+    EXPECT_EQ(u->a.time, "");
+    EXPECT_EQ(u->a.lineText, "");
+    EXPECT_EQ(u->a.x, series.x[1]);
+    EXPECT_EQ(u->b.level, "70.0");
+    const RangeStatistics alone = rangeStatistics(series.view(), 1, 1, British);
+    for (const QString& field : {alone.avg, alone.max, alone.maxTime, alone.min, alone.minTime})
+        EXPECT_EQ(field, "");
+}
+
 struct ScaleCase {
     int points, maximum, value1, value2;
 };

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -428,6 +429,91 @@ TEST(TcpLink, OpenFailsWithinASecondWhenNothingAccepts) {
         EXPECT_NE(link.VdlnkWrite(protocol::kFrameSize, identify.data()), 0);
         EXPECT_EQ(link.VdlnkClose(), 0);
     }
+}
+
+// A listening loopback socket, and a resolver that names it and counts how often it is asked.
+class NamedListener {
+public:
+    NamedListener() : listener_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        port = bindLoopback(listener_.get());
+        ::listen(listener_.get(), 8);
+    }
+    std::vector<TcpAddress> loopback() const {
+        TcpAddress a;
+        auto* in = reinterpret_cast<sockaddr_in*>(&a.address);
+        in->sin_family = AF_INET;
+        in->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        in->sin_port = htons(port);
+        a.length = sizeof(sockaddr_in);
+        a.family = AF_INET;
+        return {a};
+    }
+    // Finds the listener or nothing, as the list says for each call in turn; its last entry once it runs out.
+    TcpResolver answering(std::vector<bool> found) {
+        return [this, found](const std::string& host, std::uint16_t) {
+            EXPECT_EQ(host, "meter.test");
+            const std::size_t call = calls++;
+            return found[std::min(call, found.size() - 1)] ? loopback() : std::vector<TcpAddress>{};
+        };
+    }
+    std::uint16_t port = 0;
+    std::atomic<int> calls = 0;
+
+private:
+    tcp::UniqueFd listener_;
+};
+
+// The main timer opens the link twice a second: the host name is looked up once, not at every open.
+TEST(TcpLinkHostName, ResolvedOnceAndAgainOnlyAfterItFailed) {
+    const struct {
+        const char* name;
+        std::vector<bool> found;   // what each resolve finds
+        std::vector<bool> opened;  // what each open gives
+        int calls;
+    } cases[] = {
+        {"found at once", {true}, {true, true, true, true, true}, 1},
+        {"unknown at first", {false, true}, {false, true, true, true}, 2},
+        {"never known", {false}, {false, false, false}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NamedListener listener;
+        TcpLink link("meter.test", listener.port, listener.answering(c.found));
+        for (std::size_t i = 0; i < c.opened.size(); ++i) {
+            EXPECT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId) == 0, c.opened[i]) << "open " << i;
+            link.VdlnkClose();
+        }
+        EXPECT_EQ(listener.calls, c.calls);
+    }
+}
+
+TEST(TcpLinkHostName, NumericAddressAsksNoResolver) {
+    NamedListener listener;
+    TcpLink link("127.0.0.1", listener.port, listener.answering({false}));
+    EXPECT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
+    EXPECT_EQ(listener.calls, 0);
+}
+
+// A resolver that hangs holds an open no longer than its connect time-out, and no open after it
+// stacks another lookup on the hung one; once it answers, the next open connects.
+TEST(TcpLinkHostName, AStalledResolverCostsAnOpenItsTimeOutOnly) {
+    NamedListener listener;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    TcpLink link("meter.test", listener.port, [&, released](const std::string&, std::uint16_t) {
+        ++listener.calls;
+        released.wait();
+        return listener.loopback();
+    });
+    for (int open = 0; open < 2; ++open) {
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_NE(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
+        EXPECT_LT(timer.elapsed(), TcpLink::kConnectTimeoutMs + 500);
+    }
+    release.set_value();
+    EXPECT_EQ(link.VdlnkOpen(MeterVendorId, MeterProductId), 0);
+    EXPECT_EQ(listener.calls, 1);
 }
 
 }  // namespace

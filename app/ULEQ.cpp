@@ -23,6 +23,7 @@
 #include "app/files/StringGridModel.h"
 #include "app/files/TabularTextFile.h"
 #include "app/files/TextLines.h"
+#include "app/files/TextValues.h"
 #include "app/graph/UGraph.h"
 #include "meter/LeqMeasurement.h"
 #include "platform/chart/PESGraph.h"
@@ -293,6 +294,8 @@ TfrmGraph* TfrmLEQ::Button3Click() {
     window->bunCalLEQ->setEnabled(false);
 
     // A row that does not convert keeps what it has been given so far; the rest of it stays null.
+    // The levels as typed back anywhere: no digit groups, no infinities.
+    const files::NumberReader numbers(locale);
     QString lastDateText;
     std::optional<QDate> lastDate;
     for (int row = 1; row <= n; ++row) {
@@ -306,13 +309,12 @@ TfrmGraph* TfrmLEQ::Button3Click() {
         const double x = win::encodeDateTime(*lastDate, *time);
         chart.setXDataII(0, row - 1, x);
         chart.setXDataII(1, row - 1, x);
-        bool ok = false;
-        const float spl = locale.toFloat(g.Cells(3, row), &ok);
-        if (!ok) continue;
-        chart.setYData(0, row - 1, spl);
-        const float leq = locale.toFloat(g.Cells(4, row), &ok);
-        if (!ok) continue;
-        chart.setYData(1, row - 1, leq);
+        const std::optional<double> spl = numbers.read(g.Cells(3, row));
+        if (!spl) continue;
+        chart.setYData(0, row - 1, float(*spl));
+        const std::optional<double> leq = numbers.read(g.Cells(4, row));
+        if (!leq) continue;
+        chart.setYData(1, row - 1, float(*leq));
     }
 
     if (QWidget* frame = window->frameWindow()) frame->showNormal();

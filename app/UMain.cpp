@@ -439,7 +439,10 @@ void TfrmMain::fillWindowMenu() {
     if (!frames.isEmpty()) Window1->addSeparator();
     int number = 1;
     for (QMdiSubWindow* frame : frames) {
-        QAction* a = Window1->addAction(QString("&%1 %2").arg(number++).arg(frame->windowTitle()));
+        // A title is a caption or a file's path: an & in it is shown, not made an Alt key.
+        QString title = frame->windowTitle();
+        title.replace(u'&', QStringLiteral("&&"));
+        QAction* a = Window1->addAction(QString("&%1 %2").arg(number++).arg(title));
         a->setCheckable(true);
         a->setChecked(frame == ClientArea->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {

@@ -40,6 +40,8 @@ constexpr int kFirstChartPoints = 500;
 void fillDataSetList(QTableWidget& grid, const meter::DataSetStore& store) {
     const std::vector<meter::DataSetRow> rows = meter::dataSetRows(store, QLocale());
     grid.setUpdatesEnabled(false);
+    // No row stands for the set on the chart until one of the new sets is shown.
+    grid.clearSelection();
     grid.clearContents();
     grid.setRowCount(int(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r)
@@ -53,7 +55,6 @@ void fillDataSetList(QTableWidget& grid, const meter::DataSetStore& store) {
         if (grid.columnWidth(c) < laidOut) grid.setColumnWidth(c, laidOut);
     }
     grid.setUpdatesEnabled(true);
-    if (!rows.empty()) grid.selectRow(0);
 }
 
 void setCell(QTableWidget& grid, int row, int column, const QString& text) {
@@ -237,6 +238,7 @@ void TfrmMain::ShowDataSet(int index) {
     const double start = store.DataSetStarts[std::size_t(index)];
     const int interval = store.DataSetIntervals[std::size_t(index)];
     const double dt = interval / win::kSecondsPerDay;
+    window->markShownDataSet(index);
 
     // Up to one interval beyond the last sample.
     PESGraph& chart = *window->PESGraph1;

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QToolButton>
 
+#include <cmath>
 #include <limits>
 #include <new>
 
@@ -259,7 +260,8 @@ void TfrmMain::btnOutputToGraphClick() {
             if (!x) continue;
             chart.setXDataII(0, r - 1, *x);
             const std::optional<double> y = numbers.read(grid.Cells(valueColumn, r));
-            if (!y) continue;
+            // A level beyond the chart's single precision would be drawn as an infinity.
+            if (!y || !std::isfinite(float(*y))) continue;
             chart.setYData(0, r - 1, float(*y));
         }
     }

@@ -109,7 +109,7 @@ void TfrmMain::btnRunClick() {
     if (!State.RealTimeGraph) return;
 
     const app::RealTimeSetupAnswer answer =
-        app::askRealTimeSetup(this, State.RealTimeGraph->txtSamplingRate->currentText(), State.RealTimeRate);
+        app::askRealTimeSetup(this, State.RealTimeGraph->txtSamplingRate->currentText());
     if (answer.result != app::mrOk) return;
     const std::optional<float> rate = meter::realTimeRateFromText(answer.rateText);
     if (!rate) {

@@ -14,6 +14,7 @@
 #include "app/ScopedWindow.h"
 #include "app/graph/SamplingRateItems.h"
 #include "meter/RealTimeRules.h"
+#include "platform/win/StrToFloat.h"
 
 using namespace qm764::app;
 
@@ -122,19 +123,22 @@ void TfrmSetupRealTime::showEvent(QShowEvent* event) {
 
 namespace qm764::app {
 
-void configureRealTimeSetup(TfrmSetupRealTime& dialog, const QString& rateText, float rate) {
+void configureRealTimeSetup(TfrmSetupRealTime& dialog, const QString& rateText) {
     const QSignalBlocker quiet(dialog.txtRate);
     dialog.txtRate->setEditText(rateText);
-    dialog.edtPeriod->setText(meter::openingRecordingPeriodText(rate));
+    // Start records at the interval in the box, so the period is the one of that interval, whatever
+    // the stored one; an interval that is no number has no period.
+    const std::optional<double> rate = win::strToFloat(rateText);
+    dialog.edtPeriod->setText(rate ? meter::openingRecordingPeriodText(*rate) : QString());
 }
 
 RealTimeSetupAnswer readRealTimeSetup(const TfrmSetupRealTime& dialog, int result) {
     return {result, dialog.txtRate->currentText(), dialog.edtRealTimeNo->text()};
 }
 
-RealTimeSetupAnswer askRealTimeSetup(QWidget* owner, const QString& rateText, float rate) {
+RealTimeSetupAnswer askRealTimeSetup(QWidget* owner, const QString& rateText) {
     ScopedWindow<TfrmSetupRealTime> dialog(new TfrmSetupRealTime(owner));
-    configureRealTimeSetup(*dialog, rateText, rate);
+    configureRealTimeSetup(*dialog, rateText);
     const int result = dialog->exec();
     // Freed with its owner while it was up: nothing was answered.
     if (!dialog) return {};

@@ -44,10 +44,10 @@ struct RealTimeSetupAnswer {
 };
 
 // txtRate starts with the given text (the Real-Time Graph's interval box) and the period with the
-// one of 2000 samples at the current rate; nothing of this fires the period's update.
-void configureRealTimeSetup(TfrmSetupRealTime& dialog, const QString& rateText, float rate);
+// one of 2000 samples at that interval; nothing of this fires the period's update.
+void configureRealTimeSetup(TfrmSetupRealTime& dialog, const QString& rateText);
 RealTimeSetupAnswer readRealTimeSetup(const TfrmSetupRealTime& dialog, int result);
 // Makes the dialog, shows it modally, reads and frees it.
-RealTimeSetupAnswer askRealTimeSetup(QWidget* owner, const QString& rateText, float rate);
+RealTimeSetupAnswer askRealTimeSetup(QWidget* owner, const QString& rateText);
 
 }  // namespace qm764::app

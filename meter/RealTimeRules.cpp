@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/win/StrToFloat.h"
+
 namespace qm764::meter {
 
 namespace {
@@ -95,20 +97,19 @@ std::optional<int> samplingRateItemIndex(double rate) {
     return std::nullopt;
 }
 
-QString openingRecordingPeriodText(float rate) {
-    const int s = clampedSeconds(static_cast<double>(rate) * 2000.0 + 0.5);
+QString openingRecordingPeriodText(double rate) {
+    const int s = clampedSeconds(rate * 2000.0 + 0.5);
     return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s % 3600 / 60).arg(s % 60);
 }
 
 std::optional<QString> recordingPeriodText(const QString& countText, const QString& rateText,
                                            const QLocale& locale) {
-    bool rateOk = false;
-    const double rate = locale.toDouble(rateText.trimmed(), &rateOk);
-    if (!rateOk) return std::nullopt;
+    const std::optional<double> rate = win::strToFloat(rateText, locale);
+    if (!rate) return std::nullopt;
     bool countOk = false;
     int count = countText.trimmed().toInt(&countOk, 10);
     if (!countOk) count = 0;
-    const int s = clampedSeconds(static_cast<double>(count) * rate);
+    const int s = clampedSeconds(static_cast<double>(count) * *rate);
     return QStringLiteral("%1:%2:%3")
         .arg(s / 3600)
         .arg(s % 3600 / 60, 2, 10, QLatin1Char('0'))
@@ -116,11 +117,10 @@ std::optional<QString> recordingPeriodText(const QString& countText, const QStri
 }
 
 std::optional<float> realTimeRateFromText(const QString& rateText, const QLocale& locale) {
-    bool ok = false;
-    const double rate = locale.toDouble(rateText.trimmed(), &ok);
-    // "nan" and "inf" would make a clock that samples every tick or never; they are no intervals.
-    if (!ok || !std::isfinite(rate) || !std::isfinite(static_cast<float>(rate))) return std::nullopt;
-    return static_cast<float>(rate);
+    const std::optional<double> rate = win::strToFloat(rateText, locale);
+    // A rate beyond the float range would make a clock that never samples.
+    if (!rate || !std::isfinite(static_cast<float>(*rate))) return std::nullopt;
+    return static_cast<float>(*rate);
 }
 
 QString realTimeRateError(const QString& rateText) {

@@ -75,15 +75,16 @@ int realTimeTicksPerSample(float rate);
 std::optional<double> realTimeAxisEnd(double maxX, double t);
 // Index of the interval item (0.5 .. 30.0 s) that shows `rate`; empty: leave the selection.
 std::optional<int> samplingRateItemIndex(double rate);
-// Period of 2000 samples at `rate`, as the dialog opens with it: "0:6:40".
-QString openingRecordingPeriodText(float rate);
+// Period of 2000 samples at `rate`, the interval the dialog opens with, as it opens: "0:6:40".
+QString openingRecordingPeriodText(double rate);
 // Period of count x rate as the dialog shows it while edited: "0:06:40". A count text that is
 // not a whole number counts 0; empty when the rate text is not a number.
 std::optional<QString> recordingPeriodText(const QString& countText, const QString& rateText,
                                            const QLocale& locale = QLocale());
 
-// The interval the set-up dialog was answered with, in the user's number format; empty when the
-// text is not a finite number. Any finite number goes, a negative or huge one included.
+// The interval the set-up dialog was answered with, in the user's number format without digit
+// groups; empty when the text is not a finite number. Any finite number goes, a negative or huge
+// one included.
 std::optional<float> realTimeRateFromText(const QString& rateText, const QLocale& locale = QLocale());
 // What the user is told of a rate text that is not a number.
 QString realTimeRateError(const QString& rateText);

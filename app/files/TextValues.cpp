@@ -10,6 +10,9 @@
 
 #include "app/graph/GraphTextForms.h"
 #include "platform/win/DateTimeValue.h"
+#include "platform/win/StrToFloat.h"
+
+using namespace Qt::StringLiterals;
 
 namespace qm764::files {
 
@@ -50,7 +53,9 @@ DateTimeReader::DateTimeReader(const QLocale& locale, int referenceYear)
     longMonths_ += names(12, [&](int m) { return locale.standaloneMonthName(m, QLocale::LongFormat); });
     shortDays_ = names(7, [&](int d) { return locale.dayName(d, QLocale::ShortFormat); });
     longDays_ = names(7, [&](int d) { return locale.dayName(d, QLocale::LongFormat); });
-    amPm_ = {locale.amText(), locale.pmText()};
+    // The locale's texts, then the English ones, which the platform takes in any language.
+    if (!locale.amText().isEmpty() && !locale.pmText().isEmpty()) amPm_ = {locale.amText(), locale.pmText()};
+    amPm_ += {QStringLiteral("AM"), QStringLiteral("PM")};
     fast_ = compile(format_);
 }
 
@@ -141,8 +146,27 @@ bool DateTimeReader::compile(const QString& format) {
         i += run;
     }
     if (quoted) return false;
-    if (amPm && (amPm_[0].isEmpty() || amPm_[1].isEmpty())) return false;
-    twelveHour_ = amPm && hour12;
+    // A format that writes the locale's texts where the locale has none.
+    if (amPm && amPm_.size() < 4) return false;
+    // A 24-hour format still takes a time written with a morning or afternoon text after it.
+    if (!amPm) {
+        tokens_.emplace_back(Kind::Blank);
+        tokens_.emplace_back(Kind::AmPm, 0, &amPm_);
+    }
+    twelveHour_ = !amPm || hour12;
+    for (std::size_t k = 0; k < tokens_.size(); ++k) {
+        Token& t = tokens_[k];
+        if (t.kind == Kind::AmPm) {
+            t.optional = true;
+            if (k > 0 && tokens_[k - 1].kind == Kind::Blank) tokens_[k - 1].optional = true;
+            if (k + 1 < tokens_.size() && tokens_[k + 1].kind == Kind::Blank) tokens_[k + 1].optional = true;
+        }
+        // A year followed by something that is no digit may have four digits where the format has two.
+        const Kind next = k + 1 < tokens_.size() ? tokens_[k + 1].kind : Kind::Literal;
+        const bool digitNext = next != Kind::Literal && next != Kind::Blank && next != Kind::AmPm &&
+                               next != Kind::DayName && next != Kind::MonthName;
+        if (t.kind == Kind::Year2 && !digitNext) t.width = 4;
+    }
     // A name the locale does not have cannot be told from the next one.
     for (const Token& t : tokens_)
         if (t.names)
@@ -217,7 +241,7 @@ std::optional<double> DateTimeReader::readFast(QStringView text) const {
             case Kind::Blank: {
                 const qsizetype start = pos;
                 while (pos < text.size() && isBlank(text[pos])) ++pos;
-                if (pos == start) return std::nullopt;
+                if (pos == start && !t.optional) return std::nullopt;
                 break;
             }
             case Kind::Day:
@@ -261,8 +285,8 @@ std::optional<double> DateTimeReader::readFast(QStringView text) const {
             }
             case Kind::AmPm: {
                 const auto i = name(text, pos, *t.names);
-                if (!i) return std::nullopt;
-                half = *i;
+                if (!i && !t.optional) return std::nullopt;
+                if (i) half = *i % 2;
                 break;
             }
         }
@@ -277,11 +301,19 @@ std::optional<double> DateTimeReader::readFast(QStringView text) const {
 }
 
 std::optional<double> DateTimeReader::readSlow(QStringView text) const {
-    const QDateTime t = locale_.toDateTime(text.toString(), format_);
+    const QString whole = text.toString();
+    QDateTime t = locale_.toDateTime(whole, format_);
+    const bool twoDigitYear = format_.contains(u"yy") && !format_.contains(u"yyyy");
+    bool windowed = twoDigitYear;
+    // A year written with four digits where the format has two.
+    if (!t.isValid() && twoDigitYear) {
+        t = locale_.toDateTime(whole, QString(format_).replace(u"yy"_s, u"yyyy"_s));
+        windowed = false;
+    }
     if (!t.isValid()) return std::nullopt;
     QDate date = t.date();
     // QLocale puts two-digit years in the 1900s; the reference year's century window holds here too.
-    if (format_.contains(u"yy") && !format_.contains(u"yyyy") && date.year() >= 1900 && date.year() <= 1999)
+    if (windowed && date.year() >= 1900 && date.year() <= 1999)
         date = QDate(windowedYear(date.year() - 1900), date.month(), date.day());
     if (!date.isValid()) return std::nullopt;
     return win::encodeDateTime(date, t.time());
@@ -301,8 +333,8 @@ NumberReader::NumberReader(const QLocale& locale) : locale_(locale), zero_(zeroD
 
 std::optional<double> NumberReader::read(QStringView text) const {
     text = text.trimmed();
-    // The common form, [sign] digits [point digits] [e [sign] digits], read here; anything else (digit
-    // groups, infinities, ...) the way the locale reads it.
+    // The common form, [sign] digits [point digits] [e [sign] digits], read here; anything else the
+    // way the locale reads it, which refuses digit groups, infinities and "nan".
     std::array<char, 64> buffer;
     std::size_t n = 0;
     bool simple = fast_ && text.size() < qsizetype(buffer.size());
@@ -338,10 +370,7 @@ std::optional<double> NumberReader::read(QStringView text) const {
         const auto [end, error] = std::from_chars(buffer.data(), buffer.data() + n, value);
         if (error == std::errc() && end == buffer.data() + n) return value;
     }
-    bool ok = false;
-    const double value = locale_.toDouble(text, &ok);
-    if (!ok) return std::nullopt;
-    return value;
+    return win::strToFloat(text, locale_);
 }
 
 }  // namespace qm764::files

@@ -21,7 +21,10 @@ class DateTimeReader {
 public:
     // The user's short date format, a blank and the long time format without its time zone.
     // referenceYear places years written with one or two digits: within the fifty years before it
-    // and the forty-nine after (a table of 2026 written as "26" is read as 2026, not 1926).
+    // and the forty-nine after (a table of 2026 written as "26" is read as 2026, not 1926). As the
+    // platform's StrToDateTime reads them, a year may have two digits or four whatever the format
+    // writes, and a time may come with or without its morning or afternoon text: a time without it
+    // is read on the 24-hour clock.
     DateTimeReader(const QLocale& locale, int referenceYear);
 
     // The chart time (days since 30 December 1899) of date, one blank, time; nothing when that text
@@ -53,9 +56,10 @@ private:
     struct Token {
         Token(Kind k, int w = 0, const QStringList* n = nullptr) : kind(k), width(w), names(n) {}
         Kind kind;
-        int width;                 // digits as the format writes them
+        int width;                 // digits read at most
         const QStringList* names;  // the names a name field takes
         QString text;              // a literal
+        bool optional = false;     // the morning or afternoon text and the blank beside it
     };
 
     bool compile(const QString& format);
@@ -71,15 +75,15 @@ private:
     int referenceYear_;
     QString format_;
     bool fast_ = false;
-    bool twelveHour_ = false;
-    char16_t zero_ = u'0';  // the locale's own zero digit; ASCII digits are read as well
+    bool twelveHour_ = false;  // a morning or afternoon text turns hours 1 to 12 into the day's
+    char16_t zero_ = u'0';     // the locale's own zero digit; ASCII digits are read as well
     std::vector<Token> tokens_;
     QStringList shortMonths_, longMonths_, shortDays_, longDays_, amPm_;
     mutable QString joined_;  // date, blank, time, kept between calls so a row allocates nothing
 };
 
-// A number in the user's format (decimal separator, digits, sign), as StrToFloat-like reading does:
-// blanks around it are ignored, an exponent is allowed.
+// A number in the user's format (decimal separator, digits, sign), as StrToFloat reads it: blanks
+// around it are ignored, an exponent is allowed; digit groups, infinities and "nan" are no numbers.
 class NumberReader {
 public:
     explicit NumberReader(const QLocale& locale);

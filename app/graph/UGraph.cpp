@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -228,7 +229,8 @@ void TfrmGraph::buildDataSets() {
 
     PopupMenu1 = new QMenu(Grid2);
     PopupMenu1->setObjectName("PopupMenu1");
-    ChangeDateTime1 = PopupMenu1->addAction("Change Date & Time");
+    // A lone & would mark the Alt key and leave "Change Date _Time" on screen.
+    ChangeDateTime1 = PopupMenu1->addAction("Change Date && Time");
     ChangeDateTime1->setObjectName("ChangeDateTime1");
 
     Splitter2->addWidget(pnlDataSets);
@@ -461,18 +463,34 @@ void TfrmGraph::buildStatistic() {
 }
 
 void TfrmGraph::connectHandlers() {
-    connect(Grid2, &QTableWidget::cellClicked, this, &TfrmGraph::Grid2Click);
+    // The selection, not the click: keys, a right-click and a screen reader move it as well. A click
+    // on the row already selected changes nothing, and its set is the one shown.
+    connect(Grid2->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmGraph::Grid2Click);
     connect(Grid2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Grid2->viewport()->mapToGlobal(pos)); });
     connect(ChangeDateTime1, &QAction::triggered, this, &TfrmGraph::ChangeDateTime1Click);
 
-    connect(ToolButton1, &QAction::triggered, this, &TfrmGraph::ToolButton1Click);
-    connect(ToolButton2, &QAction::triggered, this, &TfrmGraph::ToolButton2Click);
-    connect(ToolButton4, &QAction::triggered, this, &TfrmGraph::ToolButton4Click);
-    connect(ToolButton5, &QAction::triggered, this, &TfrmGraph::ToolButton5Click);
-    connect(ToolButton9, &QAction::triggered, this, &TfrmGraph::ToolButton9Click);
-    connect(ToolButton6, &QAction::triggered, this, &TfrmGraph::ToolButton7Click);
-    connect(ToolButton7, &QAction::triggered, this, &TfrmGraph::ToolButton7Click);
+    // A checkable button acts on its toggle, which a click, the keyboard and a screen reader's toggle
+    // all give; a click alone would leave a button toggled another way looking checked and idle.
+    connect(ToolButton1, &QAction::toggled, this, &TfrmGraph::ToolButton1Click);
+    connect(ToolButton2, &QAction::toggled, this, &TfrmGraph::ToolButton2Click);
+    const std::pair<QAction*, void (TfrmGraph::*)()> tools[] = {
+        {ToolButton4, &TfrmGraph::ToolButton4Click},
+        {ToolButton5, &TfrmGraph::ToolButton5Click},
+        {ToolButton9, &TfrmGraph::ToolButton9Click},
+    };
+    for (const auto& [action, handler] : tools) {
+        connect(action, &QAction::toggled, this, [this, handler](bool on) {
+            if (on) (this->*handler)();
+        });
+        // The tool is one for all graph windows: clicking this window's checked tool makes it the
+        // tool again after another window chose another.
+        connect(action, &QAction::triggered, this, handler);
+    }
+    for (QAction* colour : {ToolButton6, ToolButton7})
+        connect(colour, &QAction::toggled, this, [this](bool on) {
+            if (on && !showingColor_) ToolButton7Click();
+        });
     connect(ToolButton13, &QAction::triggered, this, &TfrmGraph::ToolButton13Click);
     connect(tbntClr, &QAction::triggered, this, &TfrmGraph::tbntClrClick);
     connect(UndoZoom, &QPushButton::clicked, this, &TfrmGraph::UndoZoomClick);

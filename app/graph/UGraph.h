@@ -92,9 +92,13 @@ public:
     void FormResize();
     bool ChildCloseQuery() override { return FormCloseQuery(); }
 
-    // Data-set list
+    // Data-set list. Every change of its selection (a click, a key, a right-click, a screen reader)
+    // shows the set of its top row.
     void Grid2Click();
     void ChangeDateTime1Click();
+    // Highlights the row of the set the window now shows, without asking to show it again, so that
+    // the highlight, the chart and what File > Save takes as the selected set agree.
+    void markShownDataSet(int index);
 
     // Tool bar
     void ToolButton1Click();
@@ -136,8 +140,8 @@ public:
     QWidget* frameWindow();
 
 signals:
-    // A click on a data set's row and "Change Date & Time" name the zero-based data set; the data
-    // logger's window shows it or corrects its start.
+    // A new selection in the data-set list and "Change Date & Time" name the zero-based data set; the
+    // data logger's window shows it or corrects its start.
     void ShowDataSet(int index);
     void ChangeSetStart(int index);
 
@@ -162,4 +166,7 @@ private:
     TChildHost& host_;
     TProgramState& state_;
     QPointer<QMdiSubWindow> frame_;
+    // FormShow checks Color to show it, without recolouring a chart that a file drew monochrome.
+    bool showingColor_ = false;
+    bool markingShownSet_ = false;
 };

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -75,7 +76,9 @@ void TfrmGraph::FormCreate() {
 }
 
 void TfrmGraph::FormShow() {
+    showingColor_ = true;
     ToolButton6->setChecked(true);
+    showingColor_ = false;
     PESGraph1->setArrowCursor(1);
     state_.Graph.ToolMode = tmNormal;
     // Some charts divide by zero on their way to a level; with the option on they get inf or NaN.
@@ -138,7 +141,14 @@ int TfrmGraph::selectedDataSet() const {
 }
 
 void TfrmGraph::Grid2Click() {
+    if (markingShownSet_) return;
     if (const int index = selectedDataSet(); index >= 0) emit ShowDataSet(index);
+}
+
+void TfrmGraph::markShownDataSet(int index) {
+    if (index < 0 || index >= Grid2->rowCount() || selectedDataSet() == index) return;
+    const QScopedValueRollback quiet(markingShownSet_, true);
+    Grid2->selectRow(index);
 }
 
 void TfrmGraph::ChangeDateTime1Click() {
@@ -210,9 +220,8 @@ void TfrmGraph::txtSamplingRateChange() {
         app::ShowMessage(this, "Can not change Sampling Rate while Real-Time is running.");
         return;
     }
-    bool ok = false;
-    const float rate = QLocale().toFloat(txtSamplingRate->currentText().trimmed(), &ok);
-    if (ok) state_.RealTimeRate = rate;
+    if (const std::optional<float> rate = meter::realTimeRateFromText(txtSamplingRate->currentText()))
+        state_.RealTimeRate = *rate;
 }
 
 void TfrmGraph::Button1Click() {

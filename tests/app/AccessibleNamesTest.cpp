@@ -8,15 +8,22 @@
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 
 #include "MainFixture.h"
 #include "app/ClickLabel.h"
+#include "app/UAbout.h"
+#include "app/UDateTime.h"
 #include "app/ULEQ.h"
 #include "app/UList.h"
+#include "app/UOpenSave.h"
 #include "app/UPanel.h"
+#include "app/UScope.h"
 #include "app/USetupRealTime.h"
 #include "app/graph/UAnnoEdit.h"
 #include "app/graph/UDelAnno.h"
@@ -123,6 +130,113 @@ TEST_F(AccessibleNames, IconButtonsSpeakTheirHint) {
         EXPECT_EQ(spokenName(b), b->toolTip());
     EXPECT_EQ(spokenName(graph->ToolBar1->widgetForAction(graph->ToolButton5)), "Draw A Cross On Graph");
     EXPECT_EQ(spokenName(main->State.PanelWindow->btnAC), "Frequency Weighting select button");
+}
+
+// The text Qt draws for a caption in which & marks the Alt key: the marker goes, && stands for one &.
+QString shownText(const QString& caption) {
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// A lone & before a blank, a sign or the end marks no key a user could press: it is a literal & that
+// Qt would eat ("Change Date _Time").
+bool strayAmpersand(const QString& caption) {
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != u'&') continue;
+        if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= caption.size() || !caption[i + 1].isLetterOrNumber()) return true;
+    }
+    return false;
+}
+
+// What a screen reader hears for a menu's command.
+QString spokenMenuItem(QMenu* menu, QAction* action) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+    for (int i = 0; face && i < face->childCount(); ++i)
+        if (QAccessibleInterface* item = face->child(i); item && item->object() == action)
+            return item->text(QAccessible::Name);
+    return QString();
+}
+
+// Every caption Qt reads for an Alt key: commands, buttons, group titles, labels that lead to a field.
+QStringList captionsWithStrayAmpersands(QWidget* root) {
+    QStringList stray;
+    auto check = [&stray](const QObject* o, const QString& caption) {
+        if (strayAmpersand(caption)) stray << QString("%1: %2").arg(o->objectName(), caption);
+    };
+    for (QAction* a : root->findChildren<QAction*>()) check(a, a->text());
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) check(b, b->text());
+    for (QGroupBox* g : root->findChildren<QGroupBox*>()) check(g, g->title());
+    for (QLabel* l : root->findChildren<QLabel*>())
+        if (l->buddy()) check(l, l->text());
+    return stray;
+}
+
+// A caption with a literal & is written && so that Qt shows it and a screen reader speaks it with one
+// &; a window title is shown as it stands, so one with an & lists under Window with its &.
+TEST_F(AccessibleNames, AnAmpersandInACaptionIsShownAndSpokenAsItStands) {
+    auto main = shownMain();
+    auto* graph = new TfrmGraph(*main);
+    graph->setWindowTitle("/data/Noise & Vibration.ghf");
+    emit main->Window1->aboutToShow();
+    QAction* listed = nullptr;
+    for (QAction* a : main->Window1->actions())
+        if (a->text().contains("Noise")) listed = a;
+    ASSERT_TRUE(listed);
+
+    const struct {
+        const char* where;
+        QMenu* menu;
+        QAction* action;
+        QString shown;
+    } cases[] = {
+        {"data-set list's popup", graph->PopupMenu1, graph->ChangeDateTime1, "Change Date & Time"},
+        // The newest window comes last under its number.
+        {"Window menu", main->Window1, listed,
+         QString("%1 /data/Noise & Vibration.ghf").arg(main->ClientArea->subWindowList().size())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(shownText(c.action->text()).toStdString(), c.shown.toStdString());
+        EXPECT_EQ(spokenMenuItem(c.menu, c.action).toStdString(), c.shown.toStdString());
+    }
+}
+
+TEST_F(AccessibleNames, NoCaptionOfAnyWindowHoldsALoneAmpersandQtWouldEat) {
+    auto main = shownMain();
+    new TfrmGraph(*main);
+    main->LEQ1Click();
+    main->Setup1Click();
+    auto* list = new TfrmList(*main);
+    TfrmSetupRealTime setup;
+    TfrmAnnoEdit annoEdit;
+    TfrmDelAnno delAnno;
+    TfrmScope scope;
+    TfrmOpenSave openSave;
+    TfrmDateTime dateTime;
+    TfrmAbout about(main.get());
+    const std::pair<const char*, QWidget*> cases[] = {
+        {"main window and its children", main.get()},
+        {"real-time set-up", &setup},
+        {"annotation text", &annoEdit},
+        {"annotation list", &delAnno},
+        {"range and progress", &scope},
+        {"open or save choice", &openSave},
+        {"date and time", &dateTime},
+        {"about", &about},
+    };
+    for (const auto& [window, root] : cases) {
+        SCOPED_TRACE(window);
+        EXPECT_EQ(captionsWithStrayAmpersands(root).join(", ").toStdString(), "");
+    }
+    delete list;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // that drops, qm764-meter-sim as a second process.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QComboBox>
 #include <QDateEdit>
@@ -13,12 +15,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <ostream>
 
 #include "AnswerModal.h"
@@ -27,6 +31,7 @@
 #include "ServiceCommandList.h"
 #include "app/UDateTime.h"
 #include "app/ULEQ.h"
+#include "app/UOpenSave.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/graph/GraphTextForms.h"
 #include "app/graph/SeriesStatistics.h"
@@ -516,6 +521,65 @@ TEST_F(DataLogger, ClickingARowShowsItsSet) {
     EXPECT_EQ(window.PESGraph1->Points(), 4);
 }
 
+// However the selection moves, the chart shows the set of its top row, and the single set saved is
+// that one.
+TEST_F(DataLogger, EveryChangeOfTheSelectionShowsItsSet) {
+    auto main = connectedMain();
+    main->LoadData1Click();
+    TfrmGraph& window = *main->State.DataLoggerGraph;
+    QTableWidget& grid = *window.Grid2;
+    auto key = [&grid](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+        return [&grid, k, m] { QTest::keyClick(&grid, k, m); };
+    };
+    auto click = [&grid](Qt::MouseButton button, int row) {
+        return [&grid, button, row] {
+            QTest::mouseClick(grid.viewport(), button, {},
+                              grid.visualRect(grid.model()->index(row, 1)).center());
+        };
+    };
+    const struct {
+        const char* way;
+        int from;
+        std::function<void()> move;
+        int set;
+    } cases[] = {
+        {"down arrow", 0, key(Qt::Key_Down), 1},
+        {"up arrow", 2, key(Qt::Key_Up), 1},
+        {"ctrl+end", 0, key(Qt::Key_End, Qt::ControlModifier), 4},
+        {"ctrl+home", 3, key(Qt::Key_Home, Qt::ControlModifier), 0},
+        {"page down", 0, key(Qt::Key_PageDown), 4},
+        {"page up", 4, key(Qt::Key_PageUp), 0},
+        {"right-click", 0, click(Qt::RightButton, 3), 3},
+        {"left click", 0, click(Qt::LeftButton, 2), 2},
+        {"screen reader", 0,
+         [&grid] { QAccessible::queryAccessibleInterface(&grid)->tableInterface()->selectRow(2); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        grid.setCurrentCell(c.from, 1);
+        grid.selectRow(c.from);
+        c.move();
+        const LoggedSet set = displaySets()[std::size_t(c.set)];
+        EXPECT_EQ(grid.selectedRanges().value(0).topRow(), c.set);
+        EXPECT_EQ(window.txtDataNo->text(), QString::number(set.levels.size()));
+        EXPECT_EQ(window.txtStartTime->text(),
+                  graph::dateTimeText(dayCount(set.start.date(), set.start.time()), QLocale()));
+    }
+
+    // File > Save, "Save single selected data set": the set highlighted and shown.
+    grid.selectRow(0);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    answerNextModal<TfrmOpenSave>([](TfrmOpenSave& choice) { choice.btnOpenSingleSet->click(); });
+    const QString file = dir.filePath("single.ghf");
+    saveAnswers << file;
+    main->Save1Click();
+    PESGraph saved;
+    ASSERT_TRUE(app::LoadChartFile(saved, file));
+    const LoggedSet set1 = displaySets()[1];
+    ASSERT_EQ(saved.Points(), int(set1.levels.size()));
+    EXPECT_NEAR(saved.XDataII(0, 0), dayCount(set1.start.date(), set1.start.time()), 1e-9);
+}
+
 class ChangeSetStart : public DataLogger {
 protected:
     const QDate march1{2024, 3, 1};
@@ -577,13 +641,15 @@ TEST_F(ChangeSetStart, CancelChangesNothing) {
     const meter::DataSetStore before = main->State.DataSetStore;
     const auto row2 = row(*window.Grid2, 2);
 
-    window.Grid2->selectRow(2);
+    window.Grid2->selectRow(2);  // shows set 2
+    window.Slider1->SetValue1(0);
     answer(false);
     window.ChangeDateTime1Click();
 
     EXPECT_EQ(main->State.DataSetStore, before);
     EXPECT_EQ(row(*window.Grid2, 2), row2);
-    EXPECT_EQ(window.PESGraph1->Points(), 10) << "set 1 stays on show";
+    EXPECT_EQ(window.PESGraph1->Points(), 4);
+    EXPECT_EQ(window.Slider1->Value1(), 0) << "the set is not shown again";
 }
 
 // What the user can reach while the blocks come in and messages are let through.

@@ -130,7 +130,7 @@ TEST_F(RealTime, TheDefaultIntervalShowsHalfASecondAndSamplesAtEveryTick) {
     main->Meter.CurrentLevel = 60.0f;
     answerNextModal<TfrmSetupRealTime>([](TfrmSetupRealTime& dialog) {
         EXPECT_EQ(dialog.txtRate->currentText(), "0.5");
-        EXPECT_EQ(dialog.edtPeriod->text(), "0:6:40");
+        EXPECT_EQ(dialog.edtPeriod->text(), "0:16:40");
         EXPECT_EQ(dialog.edtRealTimeNo->text(), " 2000");
         dialog.btnOpenSingleSet->click();
     });
@@ -394,6 +394,11 @@ TEST_F(RealTime, ACountOrIntervalThatIsNoNumberChangesNothing) {
         {"1 2", "1.0", "1 2 is not valid.\n"},
         {"", "1.0", " is not valid.\n"},
         {"10", "abc", "'abc' is not a valid floating point value"},
+        // Digit groups and the texts of infinities and not-a-number are no intervals.
+        {"10", "1,000", "'1,000' is not a valid floating point value"},
+        {"10", "0,500", "'0,500' is not a valid floating point value"},
+        {"10", "nan", "'nan' is not a valid floating point value"},
+        {"10", "+INF", "'+INF' is not a valid floating point value"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
@@ -405,6 +410,33 @@ TEST_F(RealTime, ACountOrIntervalThatIsNoNumberChangesNothing) {
         EXPECT_FALSE(main->State.RealTimeRunning);
         EXPECT_EQ(chart().Points(), 500);
         EXPECT_TRUE(main->btnRun->isEnabled());
+    }
+}
+
+// Start records at the interval in the box, so the period the dialog opens with is the one of its
+// count at that interval, whatever interval is stored.
+TEST_F(RealTime, TheSetUpOpensWithThePeriodOfItsCountAtTheIntervalInItsBox) {
+    const struct {
+        float stored;
+        int item;
+        const char* period;
+    } cases[] = {
+        {0.2f, 0, "0:16:40"},
+        {0.2f, 1, "0:33:20"},
+        {5.0f, 0, "0:16:40"},
+        {0.5f, 6, "16:40:0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        main->State.RealTimeRate = c.stored;
+        graph().txtSamplingRate->setCurrentIndex(c.item);
+        QString opened;
+        answerNextModal<TfrmSetupRealTime>([&opened](TfrmSetupRealTime& dialog) {
+            opened = dialog.edtPeriod->text();
+            dialog.Button1->click();
+        });
+        main->btnRunClick();
+        EXPECT_EQ(opened, c.period);
     }
 }
 
@@ -525,13 +557,13 @@ TEST_F(SetupRealTime, ThePeriodFollowsTheCountAndTheInterval) {
 TEST_F(SetupRealTime, ShowingRewritesTheItemsInTheUsersNumberFormatAndKeepsTheText) {
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     TfrmSetupRealTime dialog;
-    qm764::app::configureRealTimeSetup(dialog, "2,0", 0.2f);
+    qm764::app::configureRealTimeSetup(dialog, "2,0");
     dialog.FormShow();
     QStringList items;
     for (int i = 0; i < dialog.txtRate->count(); ++i) items << dialog.txtRate->itemText(i);
     EXPECT_EQ(items, QStringList({"0,5", "1,0", "2,0", "5,0", "10,0", "20,0", "30,0"}));
     EXPECT_EQ(dialog.txtRate->currentText(), "2,0");
-    EXPECT_EQ(dialog.edtPeriod->text(), "0:6:40");
+    EXPECT_EQ(dialog.edtPeriod->text(), "1:6:40");
     EXPECT_TRUE(messages.empty());
 }
 

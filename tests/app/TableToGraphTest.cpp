@@ -283,6 +283,61 @@ TEST_F(TableToGraph, OneRowSpansFromItsTimeToItsTime) {
     EXPECT_NEAR(graphs()[0]->PESGraph1->ManualMaxX(), T0, 1e-9);
 }
 
+// A level cell that is no finite number, or that groups its digits, does not convert: the point keeps
+// the y the set-up gave it, as for any other text that is no number.
+TEST_F(TableToGraph, LevelsThatAreNoFiniteNumbersOrGroupTheirDigitsDoNotConvert) {
+    const char* texts[] = {"nan",  "NaN",      "-nan",  "inf",   "INF", "+inf",
+                           "-Inf", "infinity", "1,000", "0,500", "1e39"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(table("13/12/2026\t10:00:00\t55.5\r\n13/12/2026\t10:00:01\t" + QByteArray(text) +
+                          "\r\n13/12/2026\t10:00:02\t57.0\r\n"));
+        main->btnOutputToGraphClick();
+        EXPECT_TRUE(messages.empty());
+        ASSERT_FALSE(graphs().empty());
+        TfrmGraph* graph = graphs().back();
+        std::vector<double> ys;
+        for (const auto& p : points(*graph)) ys.push_back(p.y);
+        EXPECT_EQ(ys, (std::vector<double>{55.5, Null, 57.0}));
+        main->frameOf(graph)->close();
+    }
+}
+
+// The date and time of a row as the platform reads them: a year of two digits or four whatever the
+// short date format writes, a time on the 12- or the 24-hour clock.
+TEST_F(TableToGraph, RowsWithEitherYearAndEitherClockBecomePoints) {
+    const struct {
+        QLocale locale;
+        QByteArray row;
+        QDateTime expected;
+    } cases[] = {
+        {QLocale(QLocale::German, QLocale::Germany),
+         "05.03.2009\t14:03:22\t55,5",
+         {{2009, 3, 5}, {14, 3, 22}}},
+        {QLocale(QLocale::German, QLocale::Germany), "05.03.09\t14:03:22\t55,5", {{2009, 3, 5}, {14, 3, 22}}},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         "3/5/2009\t2:03:22 PM\t55.5",
+         {{2009, 3, 5}, {14, 3, 22}}},
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         "3/5/09\t14:03:22\t55.5",
+         {{2009, 3, 5}, {14, 3, 22}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row.toStdString());
+        QLocale::setDefault(c.locale);
+        ASSERT_TRUE(table(c.row + "\r\n"));
+        main->btnOutputToGraphClick();
+        EXPECT_TRUE(messages.empty()) << (messages.empty() ? "" : messages[0].toStdString());
+        messages.clear();
+        ASSERT_FALSE(graphs().empty());
+        TfrmGraph* graph = graphs().back();
+        ASSERT_EQ(points(*graph).size(), 1u);
+        EXPECT_NEAR(points(*graph)[0].x, dayCount(c.expected.date(), c.expected.time()), 1e-9);
+        EXPECT_EQ(points(*graph)[0].y, 55.5);
+        main->frameOf(graph)->close();
+    }
+}
+
 // The first or last row's date and time not being one: the message names the text, and the new
 // window stays with its chart as designed.
 TEST_F(TableToGraph, AnEndRowThatIsNoDateLeavesAnUnsetWindow) {

@@ -203,3 +203,34 @@ TEST(RealTimeRulesTest, PeriodWhileEditing) {
     EXPECT_EQ(recordingPeriodText("2000", "abc", c), std::nullopt);
     EXPECT_EQ(recordingPeriodText("2000", "0,5", QLocale(QLocale::German)), "0:16:40");
 }
+
+// An interval is a number in the user's format without digit groups; infinities and not-a-number are
+// none. Set-up's period and Start read it alike.
+TEST(RealTimeRulesTest, IntervalTexts) {
+    const QLocale c = QLocale::c();
+    const QLocale german(QLocale::German, QLocale::Germany);
+    const struct {
+        QLocale locale;
+        const char* text;
+        std::optional<float> rate;
+    } cases[] = {
+        {c, "0.5", 0.5f},
+        {c, " 2.0 ", 2.0f},
+        {c, "1e1", 10.0f},
+        {german, "0,5", 0.5f},
+        {c, "1,000", std::nullopt},
+        {c, "0,500", std::nullopt},
+        {german, "1.000", std::nullopt},
+        {german, "0.5", std::nullopt},
+        {c, "nan", std::nullopt},
+        {c, "-NaN", std::nullopt},
+        {c, "inf", std::nullopt},
+        {c, "+INF", std::nullopt},
+        {c, "Infinity", std::nullopt},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.text);
+        EXPECT_EQ(realTimeRateFromText(k.text, k.locale), k.rate);
+        EXPECT_EQ(recordingPeriodText("10", k.text, k.locale).has_value(), k.rate.has_value());
+    }
+}

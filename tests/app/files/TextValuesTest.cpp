@@ -124,11 +124,24 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"NoSuchDay", "de_DE", "31.02.26", "10:00:00", std::nullopt},
         TextCase{"Hour24", "de_DE", "03.12.26", "24:00:00", std::nullopt},
         TextCase{"DateCellEmpty", "de_DE", "", "10:00:00", std::nullopt},
-        TextCase{"DotsInAnotherLocale", "en_GB", "03.12.2026", "10:00:00", std::nullopt}),
+        TextCase{"DotsInAnotherLocale", "en_GB", "03.12.2026", "10:00:00", std::nullopt},
+        // Either year where the format writes two digits, either clock whatever the format's.
+        TextCase{"FourDigitsForTwo", "de_DE", "05.03.2009", "14:03:22", QDateTime({2009, 3, 5}, {14, 3, 22})},
+        TextCase{"FourDigitsForTwoWithPm", "en_US", "3/5/2009", "2:03:22 PM",
+                 QDateTime({2009, 3, 5}, {14, 3, 22})},
+        TextCase{"TwentyFourHourClock", "en_US", "3/5/09", "14:03:22", QDateTime({2009, 3, 5}, {14, 3, 22})},
+        TextCase{"MorningWithoutItsText", "en_US", "3/5/09", "2:03:22", QDateTime({2009, 3, 5}, {2, 3, 22})},
+        TextCase{"PmInATwentyFourHourLocale", "de_DE", "05.03.09", "2:03:22 PM",
+                 QDateTime({2009, 3, 5}, {14, 3, 22})},
+        TextCase{"AmInATwentyFourHourLocale", "de_DE", "05.03.09", "12:03:22 AM",
+                 QDateTime({2009, 3, 5}, {0, 3, 22})},
+        TextCase{"FiveDigitYear", "de_DE", "05.03.20090", "14:03:22", std::nullopt},
+        TextCase{"PmAfterHour13", "de_DE", "05.03.09", "14:03:22 PM", std::nullopt}),
     [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
 
-// The numbers the exports write, and a few they do not: the reader gives what QLocale gives.
-TEST(NumberReader, ReadsAsQLocaleDoes) {
+// The numbers the exports write, and a few they do not: the reader gives what QLocale gives when it
+// refuses digit groups, and refuses infinities and not-a-number as well.
+TEST(NumberReader, ReadsAsQLocaleWithoutDigitGroupsDoes) {
     const char* texts[] = {"61.5", "61,5",  "-0.5", " 65.3 ", "1.234568E7", "1,234.5", "1.234,5",
                            "INF",  "-INF",  "NAN",  "abc",    "",           "1e",      ".5",
                            "5.",   "+3",    "-",    "1e-3",   "007.5",      "1 000",   "12a",
@@ -136,18 +149,45 @@ TEST(NumberReader, ReadsAsQLocaleDoes) {
     for (const QLocale& l : {QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
                              QLocale(QLocale::Arabic, QLocale::Egypt)}) {
         const NumberReader reader(l);
+        QLocale strict(l);
+        strict.setNumberOptions(QLocale::RejectGroupSeparator);
         for (const char* utf8 : texts) {
             const QString text = QString::fromUtf8(utf8);
             bool ok = false;
-            const double byQt = l.toDouble(text, &ok);
+            const double byQt = strict.toDouble(text, &ok);
+            const bool number = ok && std::isfinite(byQt);
             const auto read = reader.read(text);
-            ASSERT_EQ(read.has_value(), ok) << utf8 << " in " << l.name().toStdString();
-            if (ok && std::isnan(byQt)) {
-                EXPECT_TRUE(std::isnan(*read));
-            } else if (ok) {
+            ASSERT_EQ(read.has_value(), number) << utf8 << " in " << l.name().toStdString();
+            if (number) {
                 EXPECT_EQ(*read, byQt) << utf8 << " in " << l.name().toStdString();
             }
         }
+    }
+}
+
+// What a user types or a table holds that no level and no interval can be.
+TEST(NumberReader, RefusesDigitGroupsInfinitiesAndNotANumber) {
+    const struct {
+        QLocale locale;
+        const char* text;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "1,000"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "0,500"},
+        {QLocale(QLocale::English, QLocale::UnitedKingdom), "1,234.5"},
+        {QLocale(QLocale::German, QLocale::Germany), "1.000"},
+        {QLocale(QLocale::German, QLocale::Germany), "1.000,5"},
+        {QLocale(QLocale::French, QLocale::France), "1\u202f000"},
+        {QLocale::c(), "nan"},
+        {QLocale::c(), "-NaN"},
+        {QLocale::c(), "inf"},
+        {QLocale::c(), "+inf"},
+        {QLocale::c(), "-Inf"},
+        {QLocale::c(), "INFINITY"},
+        {QLocale(QLocale::German, QLocale::Germany), "nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(NumberReader(c.locale).read(QString::fromUtf8(c.text)), std::nullopt)
+            << c.text << " in " << c.locale.name().toStdString();
     }
 }
 

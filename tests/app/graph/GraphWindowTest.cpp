@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <qcustomplot.h>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleInterface>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -20,6 +23,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <deque>
+#include <functional>
 
 #include "AnswerModal.h"
 #include "MainFixture.h"
@@ -366,6 +370,54 @@ TEST_F(GraphWindow, DrawingToolsSetTheSharedModeAndTheChartsCursor) {
     EXPECT_EQ(a->PESGraph1->ArrowCursor(), 1);
 }
 
+// The ways a user toggles a tool button besides a mouse click: a screen reader's toggle or press, the
+// space bar on the focused button, and the action checked from outside as AT-SPI's menu-like
+// interface does it.
+void screenReader(TfrmGraph& w, QAction* a, const QString& name) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w.ToolBar1->widgetForAction(a));
+    ASSERT_TRUE(face && face->actionInterface());
+    face->actionInterface()->doAction(name);
+}
+
+const std::pair<const char*, std::function<void(TfrmGraph&, QAction*)>> ToggleWays[] = {
+    {"screen reader's toggle",
+     [](TfrmGraph& w, QAction* a) { screenReader(w, a, QAccessibleActionInterface::toggleAction()); }},
+    {"screen reader's press",
+     [](TfrmGraph& w, QAction* a) { screenReader(w, a, QAccessibleActionInterface::pressAction()); }},
+    {"space bar",
+     [](TfrmGraph& w, QAction* a) { QTest::keyClick(w.ToolBar1->widgetForAction(a), Qt::Key_Space); }},
+    {"action toggled", [](TfrmGraph&, QAction* a) { a->toggle(); }},
+};
+
+TEST_F(GraphWindow, ToolButtonsActWhicheverWayTheyAreToggled) {
+    for (const auto& [way, toggle] : ToggleWays) {
+        SCOPED_TRACE(way);
+        TfrmGraph* w = window("Graph", tenLevels());
+        const struct {
+            QAction* button;
+            int mode;
+            int cursor;
+        } tools[] = {
+            {w->ToolButton5, tmCross, -1},
+            {w->ToolButton9, tmText, 2},
+            {w->ToolButton4, tmNormal, 1},
+        };
+        for (const auto& t : tools) {
+            SCOPED_TRACE(t.button->objectName().toStdString());
+            toggle(*w, t.button);
+            EXPECT_TRUE(t.button->isChecked());
+            EXPECT_EQ(main->State.Graph.ToolMode, t.mode);
+            EXPECT_EQ(w->PESGraph1->ArrowCursor(), t.cursor);
+        }
+        toggle(*w, w->ToolButton2);
+        EXPECT_TRUE(w->pnlStatistic->isHidden());
+        EXPECT_FALSE(w->PESGraph1->ShowVertLineAnnotations());
+        toggle(*w, w->ToolButton1);
+        EXPECT_TRUE(w->pnlGraphStatistic->isHidden());
+        main->frameOf(w)->close();
+    }
+}
+
 TEST(CrossCursor, ArmsMeetWhereTheCrossAnnotationLands) {
     // A cross is placed 15 pixels right of and below the hot spot, the cursor's top-left pixel.
     const QImage cross = qm764::app::crossCursor().pixmap().toImage();
@@ -409,8 +461,7 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
 
     w->Grid2->setRowCount(3);
     w->Grid2->setItem(2, 1, new QTableWidgetItem("13/12/2026"));
-    w->Grid2->selectRow(2);
-    w->Grid2Click();
+    w->Grid2->selectRow(2);  // the selection shows its set by itself
     w->ChangeDateTime1->trigger();
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown.at(0).at(0).toInt(), 2);
@@ -506,6 +557,13 @@ TEST_F(GraphWindow, SamplingRateTakesTheChosenNumberWhenIdle) {
     w->txtSamplingRate->lineEdit()->clear();
     QTest::keyClicks(w->txtSamplingRate->lineEdit(), "0.7");
     EXPECT_FLOAT_EQ(main->State.RealTimeRate, 0.7f);
+    // Digit groups, infinities and not-a-number are no intervals either (pasted whole: typed, their
+    // first characters would be numbers of their own).
+    for (const char* text : {"1,000", "0,500", "nan", "inf", "+INF", "-nan"}) {
+        w->txtSamplingRate->lineEdit()->selectAll();
+        w->txtSamplingRate->lineEdit()->insert(text);
+        EXPECT_FLOAT_EQ(main->State.RealTimeRate, 0.7f) << text;
+    }
     EXPECT_TRUE(messages.empty());
 }
 

@@ -26,6 +26,7 @@
 #include "app/graph/UGraph.h"
 #include "meter/DataSetsTemp.h"
 #include "platform/chart/PESGraph.h"
+#include "platform/win/ReadableFile.h"
 
 using namespace qm764;
 
@@ -97,8 +98,9 @@ void exportLines(TfrmMain& main, const QString& fileName, int count, LineAt line
 // A byte-for-byte copy that replaces the target only once it is whole.
 void copyFile(QWidget* owner, const QString& source, const QString& target) {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        app::ShowError(owner, fileError("open", source, in.errorString()));
+    QString reason;
+    if (win::openForReading(in, &reason) != win::ReadOpen::Opened) {
+        app::ShowError(owner, fileError("open", source, reason));
         return;
     }
     const QByteArray bytes = in.readAll();

@@ -17,6 +17,16 @@ ConfirmSink& confirmSink() {
     return current;
 }
 
+// Every box of the program is made here. Its text is shown as it stands: a file name, a path or a
+// text from a file or the meter that looks like markup ("<font size=7>...") is no formatting.
+QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                   QMessageBox::StandardButtons buttons) {
+    QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return box.standardButton(box.clickedButton());
+}
+
 }  // namespace
 
 void ShowMessage(QWidget* parent, const QString& text) {
@@ -24,7 +34,7 @@ void ShowMessage(QWidget* parent, const QString& text) {
         sink()(text);
         return;
     }
-    QMessageBox::information(parent, QApplication::applicationName(), text);
+    runBox(parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void setMessageSink(MessageSink s) {
@@ -35,7 +45,7 @@ TAnswer Confirm(QWidget* parent, const QString& text, TButtons buttons) {
     if (confirmSink()) return confirmSink()(text, buttons);
     const auto choice = buttons == TButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                    : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    switch (QMessageBox::question(parent, QApplication::applicationName(), text, choice)) {
+    switch (runBox(parent, QMessageBox::Question, text, choice)) {
         case QMessageBox::Yes:
             return TAnswer::Yes;
         case QMessageBox::No:
@@ -55,7 +65,7 @@ void ShowError(QWidget* parent, const QString& text) {
         sink()(text);
         return;
     }
-    QMessageBox::critical(parent, QApplication::applicationName(), text);
+    runBox(parent, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 }  // namespace qm764::app

@@ -17,12 +17,14 @@ ConfirmSink& confirmSink() {
     return current;
 }
 
-// A modal box whose text shows as written: a path or a file's text never turns into markup.
-QMessageBox::StandardButton plainBox(QMessageBox::Icon icon, QWidget* parent, const QString& text,
-                                     QMessageBox::StandardButtons buttons) {
+// Every box of the program is made here. Its text is shown as it stands: a file name, a path or a
+// text from a file or the meter that looks like markup ("<font size=7>...") is no formatting.
+QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                   QMessageBox::StandardButtons buttons) {
     QMessageBox box(icon, QApplication::applicationName(), text, buttons, parent);
     box.setTextFormat(Qt::PlainText);
-    return QMessageBox::StandardButton(box.exec());
+    box.exec();
+    return box.standardButton(box.clickedButton());
 }
 
 }  // namespace
@@ -32,7 +34,7 @@ void ShowMessage(QWidget* parent, const QString& text) {
         sink()(text);
         return;
     }
-    plainBox(QMessageBox::Information, parent, text, QMessageBox::Ok);
+    runBox(parent, QMessageBox::Information, text, QMessageBox::Ok);
 }
 
 void setMessageSink(MessageSink s) {
@@ -43,7 +45,7 @@ TAnswer Confirm(QWidget* parent, const QString& text, TButtons buttons) {
     if (confirmSink()) return confirmSink()(text, buttons);
     const auto choice = buttons == TButtons::YesNo ? QMessageBox::Yes | QMessageBox::No
                                                    : QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    switch (plainBox(QMessageBox::Question, parent, text, choice)) {
+    switch (runBox(parent, QMessageBox::Question, text, choice)) {
         case QMessageBox::Yes:
             return TAnswer::Yes;
         case QMessageBox::No:
@@ -63,7 +65,7 @@ void ShowError(QWidget* parent, const QString& text) {
         sink()(text);
         return;
     }
-    plainBox(QMessageBox::Critical, parent, text, QMessageBox::Ok);
+    runBox(parent, QMessageBox::Critical, text, QMessageBox::Ok);
 }
 
 }  // namespace qm764::app

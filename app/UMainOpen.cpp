@@ -28,6 +28,7 @@
 #include "app/graph/UGraph.h"
 #include "meter/CollectionFile.h"
 #include "platform/chart/PESGraph.h"
+#include "platform/win/ReadableFile.h"
 
 using namespace qm764;
 
@@ -102,7 +103,11 @@ void TfrmMain::OpenCollection() {
 }
 
 void TfrmMain::openCollectionFile(const QString& fileName) {
-    if (!meter::readCollectionFile(fileName, MemoryImage)) return;
+    QString refusal;
+    if (!meter::readCollectionFile(fileName, MemoryImage, &refusal)) {
+        if (!refusal.isEmpty()) app::ShowError(this, refusal);
+        return;
+    }
     meter::DownloadSteps steps;
     steps.ParseMemoryImage = [this] { return ParseMemoryImage(); };
     steps.showFirstSet = [this] { ShowDataSet(0); };
@@ -156,7 +161,16 @@ void TfrmMain::openChartFile(const QString& fileName) {
 
 void TfrmMain::openTableFile(const QString& fileName, QChar separator) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return;
+    QString reason;
+    switch (win::openForReading(file, &reason)) {
+        case win::ReadOpen::Opened:
+            break;
+        case win::ReadOpen::NotAFile:
+            app::ShowError(this, win::cannotOpenText(fileName, reason));
+            return;
+        case win::ReadOpen::Failed:
+            return;  // passed over without a word, as a file that is not there
+    }
 
     const QPointer<TfrmList> window = new TfrmList(*this);
     window->setWindowTitle(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));

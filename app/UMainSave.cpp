@@ -26,6 +26,7 @@
 #include "meter/DataSetsTemp.h"
 #include "platform/chart/PESGraph.h"
 #include "platform/win/WholeFile.h"
+#include "platform/win/ReadableFile.h"
 
 using namespace qm764;
 
@@ -95,8 +96,9 @@ void exportLines(TfrmMain& main, const QString& fileName, int count, LineAt line
 // A byte-for-byte copy that replaces the target only once it is whole.
 void copyFile(QWidget* owner, const QString& source, const QString& target) {
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        app::ShowError(owner, win::fileErrorText("open", source, in.errorString()));
+    QString reason;
+    if (win::openForReading(in, &reason) != win::ReadOpen::Opened) {
+        app::ShowError(owner, win::fileErrorText("open", source, reason));
         return;
     }
     const QByteArray bytes = in.readAll();

@@ -4,12 +4,12 @@
 // Each FILE opens as File > Open opens it: .rec as a data-set collection, .ghf as a chart, .txt and
 // .csv as a table.
 #include <QApplication>
-#include <QMessageBox>
 #include <cstdio>
 #include <exception>
 
 #include "app/Artwork.h"
 #include "app/CommandLine.h"
+#include "app/Messages.h"
 #include "app/NoLink.h"
 #include "app/Startup.h"
 #include "platform/vdlnk/Vdlnk.h"
@@ -67,7 +67,7 @@ int main(int argc, char** argv) {
         for (const QString& file : line.files) frmMain->OpenFile(file);
         return QApplication::exec();
     } catch (const std::exception& e) {
-        QMessageBox::critical(nullptr, "QM764", QString::fromLocal8Bit(e.what()));
+        app::ShowError(nullptr, QString::fromLocal8Bit(e.what()));
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "meter/DataSetsTemp.h"
 #include "meter/MemoryImage.h"
+#include "platform/win/ReadableFile.h"
 
 namespace qm764::meter {
 
@@ -18,9 +19,18 @@ std::int32_t imageEndAddress(std::span<const std::uint8_t> image) {
     return address;
 }
 
-bool readCollectionFile(const QString& fileName, std::vector<std::uint8_t>& MemoryImage) {
+bool readCollectionFile(const QString& fileName, std::vector<std::uint8_t>& MemoryImage, QString* refusal) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    QString reason;
+    switch (win::openForReading(file, &reason)) {
+        case win::ReadOpen::Opened:
+            break;
+        case win::ReadOpen::NotAFile:
+            if (refusal) *refusal = win::cannotOpenText(fileName, reason);
+            return false;
+        case win::ReadOpen::Failed:
+            return false;
+    }
     MemoryImage.clear();
     // One read of the whole file (of what any image can use of it). Asked for more than a file holds,
     // the read would first make room for all of it.

@@ -23,8 +23,11 @@ std::int32_t imageEndAddress(std::span<const std::uint8_t> image);
 
 // Puts the file's bytes into MemoryImage, emptied first (at most kMaxCollectionBytes of them). False,
 // with the image untouched, when the file cannot be opened; false, with the image empty, when it
-// holds nothing.
-bool readCollectionFile(const QString& fileName, std::vector<std::uint8_t>& MemoryImage);
+// holds nothing. A name that is no regular file (a named pipe, a folder, ...) is not opened at all,
+// and refusal then holds the words that tell the user so; a file that merely cannot be opened is
+// passed over without a word.
+bool readCollectionFile(const QString& fileName, std::vector<std::uint8_t>& MemoryImage,
+                        QString* refusal = nullptr);
 
 // What follows the reading: ImageEndAddress from the header, the parse, and after a result of 0, 33,
 // 34 or 35 the temporary image file by its length rule and the first set shown. The image is empty

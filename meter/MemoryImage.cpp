@@ -45,24 +45,54 @@ public:
         return n;
     }
     const std::uint8_t* bytesFrom(std::int64_t p) const { return bytes_.data() + p; }
+    // The last place an end marker's 0x5A may lie: at the end address, and where both bytes are held.
+    std::int64_t lastMarker() const { return std::min(end_, held_ - 2); }
     bool endMarkerAt(std::int64_t e) const { return at(e - 1) == kMarker5A && at(e) == kMarkerA5; }
     bool startMarkerAt(std::int64_t s) const { return at(s) == kMarkerA5 && at(s + 1) == kMarker5A; }
-
-    // The first end marker on a sample boundary of the set at s whose 0x5A lies at or before the end
-    // address. kErased bytes never form one, so the search stops where the held bytes do.
-    std::optional<std::int64_t> findEndMarker(std::int64_t s) const {
-        const std::int64_t last = std::min(end_, held_ - 2);
-        for (std::int64_t p = s + TDataSetRecord::kSamples; p <= last; p += kBytesPerSample)
-            if (bytes_[static_cast<std::size_t>(p)] == kMarker5A &&
-                bytes_[static_cast<std::size_t>(p) + 1] == kMarkerA5)
-                return p;
-        return std::nullopt;
-    }
 
 private:
     std::span<const std::uint8_t> bytes_;
     std::int64_t held_;
     std::int64_t end_;
+};
+
+// The end-marker search of each set: the first marker on a sample boundary of the set, that is at an
+// even distance from its start, whose 0x5A lies at or before the end address. Erased bytes never form
+// one, so the search stops where the held bytes do.
+//
+// The sets come in order, each after the one before, so every search starts beyond the last one of
+// its parity. What that one found answers every later search that starts at or before it; only a
+// search that starts beyond it looks on, from its own start. Each byte is then looked at once per
+// parity, however many sets a damaged image states.
+class EndMarkerSearch {
+public:
+    explicit EndMarkerSearch(const Image& image) : image_(image), last_(image.lastMarker()) {}
+
+    std::optional<std::int64_t> find(std::int64_t s) {
+        const std::int64_t from = s + TDataSetRecord::kSamples;
+        Found& known = found_[from & 1];
+        if (known.searched && known.from <= from && (!known.at || *known.at >= from)) return known.at;
+        known = {true, from, scan(from)};
+        return known.at;
+    }
+
+private:
+    struct Found {
+        bool searched = false;
+        std::int64_t from = 0;                // where the search began
+        std::optional<std::int64_t> at = {};  // the first marker from there on
+    };
+
+    std::optional<std::int64_t> scan(std::int64_t from) const {
+        const std::uint8_t* bytes = image_.bytesFrom(0);
+        for (std::int64_t p = from; p <= last_; p += kBytesPerSample)
+            if (bytes[p] == kMarker5A && bytes[p + 1] == kMarkerA5) return p;
+        return std::nullopt;
+    }
+
+    const Image& image_;
+    std::int64_t last_;
+    std::array<Found, 2> found_;
 };
 
 struct SetPlace {
@@ -74,18 +104,18 @@ SetPlace placeFromMarker(std::int64_t s, std::int64_t p) {
     return {(p - s - TDataSetRecord::kSamples) / kBytesPerSample, p + 1};
 }
 
-SetPlace placeOf(const Image& image, std::int64_t s) {
+SetPlace placeOf(const Image& image, EndMarkerSearch& markers, std::int64_t s) {
     // A count field that begins on the last byte of a page is not relied on: the end marker tells the
     // count. Without one the set has no samples.
     if ((s + TDataSetRecord::kCount) % kPageSize == kPageSize - 1) {
-        if (const auto p = image.findEndMarker(s)) return placeFromMarker(s, *p);
+        if (const auto p = markers.find(s)) return placeFromMarker(s, *p);
         return {0, s + TDataSetRecord::kSamples};
     }
     SetPlace place;
     place.count = image.number(s + TDataSetRecord::kCount, 3);
     place.end = s + TDataSetRecord::kOverhead - 1 + kBytesPerSample * place.count;
     if (place.end > image.end() || !image.endMarkerAt(place.end)) {
-        if (const auto p = image.findEndMarker(s)) return placeFromMarker(s, *p);
+        if (const auto p = markers.find(s)) return placeFromMarker(s, *p);
     }
     // Without a marker the stated count stands, but only as far as the image holds samples.
     const std::int64_t heldSamples =
@@ -176,8 +206,9 @@ int ParseMemoryImage(std::span<const std::uint8_t> MemoryImage, std::int32_t Ima
     int result = prOk;
     std::int64_t s = TImageHeader::kSize;
     std::size_t samples = 0;
+    EndMarkerSearch markers(image);
     for (int i = 0; i < sets; ++i) {
-        const SetPlace place = placeOf(image, s);
+        const SetPlace place = placeOf(image, markers, s);
         if (!image.startMarkerAt(s) || !image.endMarkerAt(place.end)) result = prBadMarker;
         if (place.end > image.end()) result = prBeyondEnd;
 

@@ -7,6 +7,7 @@
 #include "platform/chart/ChartBlock.h"
 #include "platform/chart/PEEntryPoints.h"
 #include "platform/chart/PESGraph.h"
+#include "platform/win/ReadableFile.h"
 #include "platform/win/UserFolder.h"
 #include "platform/win/WholeFile.h"
 
@@ -15,10 +16,6 @@ using namespace qm764::chart;
 namespace qm764::app {
 
 namespace {
-
-QString openError(const QString& fileName, const QString& reason) {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), reason);
-}
 
 std::uint32_t readLength(const QByteArray& head) {
     std::uint32_t n = 0;
@@ -98,8 +95,9 @@ QString templatePath(const QString& dataDir) {
 
 QByteArray readGraphFile(const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ChartFileError(openError(fileName, file.errorString()).toStdString());
+    QString reason;
+    if (win::openForReading(file, &reason) != win::ReadOpen::Opened)
+        throw ChartFileError(win::cannotOpenText(fileName, reason).toStdString());
     const QByteArray head = file.read(4);
     if (head.size() != 4) throw ChartFileError("Stream read error");
     const std::uint32_t n = readLength(head);

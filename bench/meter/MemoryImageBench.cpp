@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "meter/CollectionFile.h"
 #include "meter/MemoryImage.h"
 #include "platform/simmeter/LoggerMemory.h"
 
@@ -79,6 +80,17 @@ void BM_ParseNoMarkers(benchmark::State& state) {
     parse(state, image);
 }
 BENCHMARK(BM_ParseNoMarkers)->Unit(benchmark::kMicrosecond);
+
+// A damaged collection file as big as a collection can be (an end address of three bytes, 257 bytes
+// beyond it): erased to zeros, yet its header states 4000 sets and the highest end address.
+void BM_ParseDamagedCollection(benchmark::State& state) {
+    std::vector<std::uint8_t> bytes(std::size_t(meter::kMaxCollectionBytes), 0x00);
+    bytes[9] = meter::kMaxDataSets >> 8;
+    bytes[10] = meter::kMaxDataSets & 0xFF;
+    bytes[11] = bytes[12] = bytes[13] = 0xFF;
+    parse(state, {bytes, meter::imageEndAddress(bytes)});
+}
+BENCHMARK(BM_ParseDamagedCollection)->Unit(benchmark::kMillisecond);
 
 void BM_ListRows(benchmark::State& state) {
     const Image image = fullMemory(7);

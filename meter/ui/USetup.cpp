@@ -165,7 +165,11 @@ void TfrmSetup::message(const QString& text) {
     if (host_.showMessage) {
         host_.showMessage(text);
     } else {
-        QMessageBox::information(this, QApplication::applicationName(), text);
+        // The meter's texts are shown as they stand, never as markup.
+        QMessageBox box(QMessageBox::Information, QApplication::applicationName(), text, QMessageBox::Ok,
+                        this);
+        box.setTextFormat(Qt::PlainText);
+        box.exec();
     }
 }
 

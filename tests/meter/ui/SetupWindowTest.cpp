@@ -3,9 +3,12 @@
 // reached by name.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 #include <ostream>
 #include <string>
@@ -159,6 +162,28 @@ TEST_F(SetupWindow, AddressThatIsNoIntegerEndsTheClickAfterTheOpen) {
     window->Button6Click();
     EXPECT_EQ(link.trace(), "Close Open Timeouts(1000)");
     EXPECT_EQ(messages, std::vector<QString>{"'abc' is not a valid integer value"});
+}
+
+// Without a host to tell it, the window shows its own box; what the user typed is shown as typed,
+// never as markup.
+TEST_F(SetupWindow, ItsOwnBoxShowsTypedMarkupLiterally) {
+    TSetupHost host;
+    host.transactions = &tx;
+    host.state = &state;
+    host.mainTimer = {[] {}, [] {}};
+    TfrmSetup alone(std::move(host));
+    alone.txtRAddress->setText("<b>abc</b>");
+    bool answered = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(box);
+        answered = true;
+        EXPECT_EQ(box->text(), "'<b>abc</b>' is not a valid integer value");
+        EXPECT_EQ(box->textFormat(), Qt::PlainText);
+        box->done(QMessageBox::Ok);
+    });
+    alone.Button7Click();
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(SetupWindow, LayoutTextsAndAccessibleNames) {

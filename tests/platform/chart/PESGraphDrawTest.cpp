@@ -281,8 +281,10 @@ TEST_P(LegendOnRemoval, IsEmptyBeforeTheFirstSubsetGoes) {
     ASSERT_EQ(plot->legend->itemCount(), kMaxSubsets);
 
     std::vector<int> legendAtRemoval;
+    // The plottables a road keeps die with the chart, after this test's locals; the watch ends first.
+    const QObject watching;
     for (int i = 0; i < plot->plottableCount(); ++i)
-        QObject::connect(plot->plottable(i), &QObject::destroyed,
+        QObject::connect(plot->plottable(i), &QObject::destroyed, &watching,
                          [&] { legendAtRemoval.push_back(plot->legend->itemCount()); });
     GetParam().remove(chart);
     EXPECT_EQ(legendAtRemoval, std::vector<int>(std::size_t(GetParam().removed), 0));

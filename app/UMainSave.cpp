@@ -25,8 +25,8 @@
 #include "app/graph/UGraph.h"
 #include "meter/DataSetsTemp.h"
 #include "platform/chart/PESGraph.h"
-#include "platform/win/WholeFile.h"
 #include "platform/win/ReadableFile.h"
+#include "platform/win/WholeFile.h"
 
 using namespace qm764;
 

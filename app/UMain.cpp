@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "app/ChildPlacement.h"
+#include "app/DesktopOpen.h"
 #include "app/Messages.h"
 #include "app/PanelFrame.h"
 #include "app/Tiling.h"
@@ -498,13 +498,18 @@ void TfrmMain::About1Click() {
 
 void TfrmMain::Contents1Click() {
     const QUrl page = QUrl::fromLocalFile(ProgramFolder() + "QM764Help.htm");
-    const bool opened = env_.openUrl ? env_.openUrl(page) : QDesktopServices::openUrl(page);
-    // Without a browser (or xdg-open) nothing would happen at all: say where the guide lies instead.
-    if (!opened)
-        app::ShowMessage(this,
+    // Without a browser nothing would happen at all: say where the guide lies instead.
+    auto failed = [guard = QPointer<TfrmMain>(this), page] {
+        if (!guard) return;
+        app::ShowMessage(guard,
                          "The user's guide could not be shown: no program to open it is set up.\n"
                          "The guide is the file " +
                              QDir::toNativeSeparators(page.toLocalFile()));
+    };
+    if (env_.openUrl)
+        env_.openUrl(page, failed);
+    else
+        app::openWithDesktop(page, this, failed);
 }
 
 void TfrmMain::ControlPanel1Click() {

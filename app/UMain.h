@@ -72,9 +72,10 @@ struct TMainEnvironment {
     QString programFolder;                     // where the help page lies (read only)
     QString programDataFolder;                 // where the chart template and the LEQ log are written
     std::function<void(unsigned ms)> delay;    // blocks the thread for that long
-    std::function<bool(const QUrl&)> openUrl;  // opens a page with the desktop's default program; false: none
-    std::function<void()> quit;                // ends the event loop at once
-    std::function<double()> now;               // the current time as a chart time
+    // Opens a page with the desktop's program for it; `failed` runs when there is none, maybe later.
+    std::function<void(const QUrl&, std::function<void()> failed)> openUrl;
+    std::function<void()> quit;   // ends the event loop at once
+    std::function<double()> now;  // the current time as a chart time
     // Milliseconds from any fixed start, for the loops that let messages through between lines or rows
     // (export, text open, table to graph): tests give one that makes every row a hand-over.
     std::function<qint64()> pumpClock;

@@ -116,9 +116,9 @@ protected:
         env.programFolder = dir.filePath("program");
         env.programDataFolder = dir.filePath("data");
         env.delay = [this](unsigned ms) { delays.push_back(ms); };
-        env.openUrl = [this](const QUrl& url) {
+        env.openUrl = [this](const QUrl& url, const std::function<void()>& failed) {
             opened.push_back(url);
-            return pagesOpen;
+            if (!pagesOpen) failed();
         };
         env.quit = [this] { ++quits; };
         env.now = [this] { return now; };

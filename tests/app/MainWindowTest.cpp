@@ -5,6 +5,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QProcess>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -13,6 +14,7 @@
 
 #include "MainFixture.h"
 #include "ScopedEnv.h"
+#include "app/DesktopOpen.h"
 #include "app/graph/UGraph.h"
 
 using namespace qm764::app::testing;
@@ -179,6 +181,39 @@ TEST_F(MainFolders, HelpContentsNamesTheGuideWhenNothingCanShowIt) {
             ASSERT_EQ(messages.size(), 1u);
             EXPECT_TRUE(messages[0].endsWith("The guide is the file " + page)) << messages[0].toStdString();
         }
+    }
+}
+
+// xdg-open is there at once, and finds out only later that no browser is set up (it exits 3): the
+// failure is heard when the opener ends, whatever way it fails.
+TEST(DesktopOpen, AFailureIsHeardWhenTheOpenerEnds) {
+    QTemporaryDir dir;
+    const auto opener = [&](const char* name, const QByteArray& script) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#!/bin/sh\n" + script + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file.fileName();
+    };
+    const struct {
+        const char* name;
+        QString program;
+        bool fails;
+    } cases[] = {
+        {"shown", opener("shown", "exit 0"), false},
+        {"no browser", opener("nobrowser", "echo 'no method available' >&2; exit 3"), true},
+        {"killed", opener("killed", "kill -9 $$"), true},
+        {"no opener", dir.filePath("missing"), true},
+    };
+    for (const auto& c : cases) {
+        QObject owner;
+        int failures = 0;
+        QProcess* process = qm764::app::openWithDesktop(
+            QUrl::fromLocalFile("/guide.htm"), &owner, [&] { ++failures; }, c.program);
+        ASSERT_NE(process, nullptr) << c.name;
+        process->waitForFinished(10000);
+        EXPECT_EQ(failures, c.fails ? 1 : 0) << c.name;
     }
 }
 

@@ -50,7 +50,7 @@ inline TMainEnvironment startEnvironment(const QTemporaryDir& dir, vdlnk::Link& 
     env.documentsFolder = [path = dir.filePath("Documents")] { return path; };
     env.programFolder = dir.filePath("program");
     env.programDataFolder = dir.filePath("data");
-    env.openUrl = [](const QUrl&) { return true; };
+    env.openUrl = [](const QUrl&, const std::function<void()>&) {};
     env.quit = [] {};
     env.delay = [](unsigned) {};
     env.link = &link;

@@ -267,6 +267,9 @@ void PrintTo(const RemovalCase& c, std::ostream* os) {
 class LegendOnRemoval : public ::testing::TestWithParam<RemovalCase> {};
 
 TEST_P(LegendOnRemoval, IsEmptyBeforeTheFirstSubsetGoes) {
+    // The plottables a road keeps die with the chart at the end, and still report then: what they
+    // report into outlives the chart.
+    std::vector<int> legendAtRemoval;
     auto chart = std::make_unique<PESGraph>();
     chart->resize(400, 300);
     chart->show();
@@ -280,12 +283,9 @@ TEST_P(LegendOnRemoval, IsEmptyBeforeTheFirstSubsetGoes) {
     QCustomPlot* plot = chart->plot();
     ASSERT_EQ(plot->legend->itemCount(), kMaxSubsets);
 
-    std::vector<int> legendAtRemoval;
-    // The plottables a road keeps die with the chart, after this test's locals; the watch ends first.
-    const QObject watching;
     for (int i = 0; i < plot->plottableCount(); ++i)
-        QObject::connect(plot->plottable(i), &QObject::destroyed, &watching,
-                         [&] { legendAtRemoval.push_back(plot->legend->itemCount()); });
+        QObject::connect(plot->plottable(i), &QObject::destroyed,
+                         [&legendAtRemoval, plot] { legendAtRemoval.push_back(plot->legend->itemCount()); });
     GetParam().remove(chart);
     EXPECT_EQ(legendAtRemoval, std::vector<int>(std::size_t(GetParam().removed), 0));
 }

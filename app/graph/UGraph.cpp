@@ -251,8 +251,12 @@ void TfrmGraph::buildToolBar() {
         a->setObjectName(name);
         a->setToolTip(hint);
         a->setCheckable(checkable);
-        // The bar shows the icon alone; its button speaks the hint.
-        if (QWidget* b = ToolBar1->widgetForAction(a)) b->setAccessibleName(hint);
+        if (QWidget* b = ToolBar1->widgetForAction(a)) {
+            // The bar shows the icon alone; its button speaks the hint.
+            b->setAccessibleName(hint);
+            // A tool bar's buttons take no focus of their own: without it a keyboard never gets there.
+            b->setFocusPolicy(Qt::TabFocus);
+        }
         return a;
     };
     auto divider = [this](const char* name) {

@@ -220,6 +220,8 @@ void TfrmGraph::buildDataSets() {
     Grid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid2->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys choose a set; Tab goes on to the window's buttons instead of round the cells.
+    Grid2->setTabKeyNavigation(false);
     Grid2->verticalHeader()->hide();
     Grid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Grid2->horizontalHeader()->setHighlightSections(false);

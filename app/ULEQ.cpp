@@ -124,6 +124,8 @@ TfrmLEQ::TfrmLEQ(TChildHost& host, TLeqHost leq, QWidget* parent)
     LEQGrid->verticalHeader()->hide();
     LEQGrid->setShowGrid(true);
     LEQGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys move in the table; Tab goes on to Start, Stop and the rest.
+    LEQGrid->setTabKeyNavigation(false);
     LEQGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
     LEQGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
     LEQGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);

@@ -41,6 +41,8 @@ TfrmDelAnno::TfrmDelAnno(QWidget* owner) : TSmallDialog(owner) {
     StringGrid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     StringGrid1->horizontalHeader()->setHighlightSections(false);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys choose the marks; Tab goes on to Delete and Cancel.
+    StringGrid1->setTabKeyNavigation(false);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid1->selectRow(0);

@@ -220,6 +220,8 @@ void TfrmGraph::buildDataSets() {
     Grid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid2->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // The arrow keys choose a set; Tab goes on to the window's buttons instead of round the cells.
+    Grid2->setTabKeyNavigation(false);
     Grid2->verticalHeader()->hide();
     Grid2->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     Grid2->horizontalHeader()->setHighlightSections(false);
@@ -251,8 +253,12 @@ void TfrmGraph::buildToolBar() {
         a->setObjectName(name);
         a->setToolTip(hint);
         a->setCheckable(checkable);
-        // The bar shows the icon alone; its button speaks the hint.
-        if (QWidget* b = ToolBar1->widgetForAction(a)) b->setAccessibleName(hint);
+        if (QWidget* b = ToolBar1->widgetForAction(a)) {
+            // The bar shows the icon alone; its button speaks the hint.
+            b->setAccessibleName(hint);
+            // A tool bar's buttons take no focus of their own: without it a keyboard never gets there.
+            b->setFocusPolicy(Qt::TabFocus);
+        }
         return a;
     };
     auto divider = [this](const char* name) {

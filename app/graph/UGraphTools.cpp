@@ -51,9 +51,12 @@ void TfrmGraph::bunCalLEQClick() {
     std::vector<float> y(count);
     PESGraph1->xDataBulk(x.data(), n);
     PESGraph1->yDataBulk(y.data(), n);
-    // Without points the x scale stays as the chart has it.
+    // Without points the x scale stays as the chart has it. The points a recording saved before its
+    // end has not yet filled have no time (0): the axis ends at the last point that has one, not at
+    // 30 December 1899.
     const double start = n > 0 ? x.front() : 0.0;
-    const double end = n > 0 ? x.back() : 0.0;
+    const auto lastFilled = std::find_if(x.rbegin(), x.rend(), [](double t) { return t != 0.0; });
+    const double end = lastFilled != x.rend() ? *lastFilled : 0.0;
     try {
         app::InitChart(chart, 2, n, start, end, app::kLevelMin, app::kLevelMax, host_.programDataFolder());
     } catch (const app::ChartFileError& e) {

@@ -230,6 +230,27 @@ TEST_F(GraphTools, CalLeqOfOneOrNoPoint) {
     EXPECT_FALSE(leq[1]->bunCalLEQ->isEnabled());
 }
 
+// A Real-Time Graph saved while it recorded holds room for the samples not yet taken: no time, the
+// null value. Its running Leq leaves them out of the curve, the statistics and the time axis.
+TEST_F(GraphTools, CalLeqOfARecordingNotYetTakenSpansTheSamplesTaken) {
+    TfrmGraph* source = window("Recording", {80, 60, 60, 60, 0, 0, 0});
+    for (int i = 4; i < 7; ++i) {
+        source->PESGraph1->setXDataII(0, i, 0.0);
+        source->PESGraph1->setYData(0, i, 9999.0f);
+    }
+    source->bunCalLEQ->click();
+    const std::vector<TfrmGraph*> leq = windowsCaptioned("LEQ");
+    ASSERT_EQ(leq.size(), 1u);
+    const TfrmGraph& w = *leq[0];
+    const PESGraph& chart = *w.PESGraph1;
+    EXPECT_EQ(chart.ManualMinX(), Start);
+    EXPECT_EQ(chart.ManualMaxX(), Start + 3 * Second);
+    for (int i = 4; i < 7; ++i) EXPECT_EQ(chart.YData(1, i), float(chart.NullDataValueY())) << i;
+    EXPECT_EQ(w.txtDataNo->text(), "4");
+    EXPECT_EQ(w.txtAvgAll->text(), "65.0");
+    EXPECT_EQ(w.txtMax->text(), "80.0");
+}
+
 TEST_F(GraphTools, CalLeqCurvesKeepTheirLookOverTheTemplate) {
     PESGraph look;
     qm764::app::InitChart(look, 2, 0, 0.0, 0.0, 30.0f, 130.0f, dir.filePath("data"));

@@ -24,6 +24,8 @@
 #include <QToolButton>
 #include <deque>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "AnswerModal.h"
 #include "MainFixture.h"
@@ -416,6 +418,34 @@ TEST_F(GraphWindow, ToolButtonsActWhicheverWayTheyAreToggled) {
         EXPECT_TRUE(w->pnlGraphStatistic->isHidden());
         main->frameOf(w)->close();
     }
+}
+
+// Keyboard only: Tab goes round the window and stops on every tool button shown, and the space bar
+// on the one it stops on does what a click does.
+TEST_F(GraphWindow, TabReachesEveryToolButtonAndSpaceUsesIt) {
+    TfrmGraph* w = window("Graph", tenLevels());
+    main->ClientArea->setActiveSubWindow(main->frameOf(w));
+    w->Button1->setFocus();
+    std::map<QWidget*, QAction*> buttons;
+    for (QAction* a : w->ToolBar1->actions())
+        if (a->isVisible() && !a->isSeparator())
+            if (auto* b = qobject_cast<QToolButton*>(w->ToolBar1->widgetForAction(a))) buttons[b] = a;
+    ASSERT_FALSE(buttons.empty());
+    std::set<QAction*> reached;
+    for (int i = 0; i < 200 && reached.size() < buttons.size(); ++i) {
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+        if (auto it = buttons.find(w->focusWidget()); it != buttons.end()) reached.insert(it->second);
+    }
+    for (const auto& [button, action] : buttons)
+        EXPECT_TRUE(reached.count(action))
+            << action->toolTip().toStdString() << " is out of the keyboard's reach";
+
+    // On to the cross tool, and the space bar takes it up.
+    for (int i = 0; i < 200 && w->focusWidget() != w->ToolBar1->widgetForAction(w->ToolButton5); ++i)
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(w->focusWidget(), w->ToolBar1->widgetForAction(w->ToolButton5));
+    QTest::keyClick(w->focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(main->State.Graph.ToolMode, tmCross);
 }
 
 TEST(CrossCursor, ArmsMeetWhereTheCrossAnnotationLands) {

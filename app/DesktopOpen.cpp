@@ -14,7 +14,11 @@ QProcess* openWithDesktop(const QUrl& page, QObject* owner, std::function<void()
         if (!QDesktopServices::openUrl(page)) failed();
         return nullptr;
     }
-    auto* process = new QProcess(owner);
+    // Not the owner's child: where no desktop session takes the page over, xdg-open waits until the
+    // browser it started closes, and closing the window meanwhile must neither end it nor take that
+    // end for a failure. The process deletes itself once it ends; with the owner gone, a failure has
+    // nobody to tell.
+    auto* process = new QProcess;
     // The browser may stay a child of xdg-open: it shares our output rather than filling a pipe
     // nobody reads.
     process->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -23,17 +27,16 @@ QProcess* openWithDesktop(const QUrl& page, QObject* owner, std::function<void()
     const auto fail = [once] {
         if (*once) std::exchange(*once, nullptr)();
     };
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, fail](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart) return;
-                         fail();
-                         process->deleteLater();
-                     });
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, fail](int code, QProcess::ExitStatus status) {
-                         if (status != QProcess::NormalExit || code != 0) fail();
-                         process->deleteLater();
-                     });
+    QObject::connect(process, &QProcess::errorOccurred, owner, [fail](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) fail();
+    });
+    QObject::connect(process, &QProcess::finished, owner, [fail](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) fail();
+    });
+    QObject::connect(process, &QProcess::errorOccurred, process, [process](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
     process->start(program, {page.toString(QUrl::FullyEncoded)});
     return process;
 }

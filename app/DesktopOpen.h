@@ -13,8 +13,9 @@ class QProcess;
 namespace qm764::app {
 
 // Opens `page` through `opener` (xdg-open from the path when empty). `failed` runs, at most once,
-// when the opener cannot be started or exits with a failure. Returns the opener's process, owned by
-// `owner`, or nullptr where none was started.
+// when the opener cannot be started or exits with a failure while `owner` exists. Returns the opener's
+// process, which deletes itself once it has ended (and outlives `owner` until then), or nullptr where
+// none was started.
 QProcess* openWithDesktop(const QUrl& page, QObject* owner, std::function<void()> failed,
                           const QString& opener = {});
 

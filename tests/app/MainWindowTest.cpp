@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidget>
 #include <cfenv>
+#include <memory>
 
 #include "MainFixture.h"
 #include "ScopedEnv.h"
@@ -184,17 +189,22 @@ TEST_F(MainFolders, HelpContentsNamesTheGuideWhenNothingCanShowIt) {
     }
 }
 
+// A stand-in for xdg-open that runs `script`.
+QString writeOpener(const QTemporaryDir& dir, const char* name, const QByteArray& script) {
+    QFile file(dir.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n" + script + "\n");
+    file.close();
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return file.fileName();
+}
+
 // xdg-open is there at once, and finds out only later that no browser is set up (it exits 3): the
 // failure is heard when the opener ends, whatever way it fails.
 TEST(DesktopOpen, AFailureIsHeardWhenTheOpenerEnds) {
     QTemporaryDir dir;
     const auto opener = [&](const char* name, const QByteArray& script) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("#!/bin/sh\n" + script + "\n");
-        file.close();
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return file.fileName();
+        return writeOpener(dir, name, script);
     };
     const struct {
         const char* name;
@@ -214,7 +224,31 @@ TEST(DesktopOpen, AFailureIsHeardWhenTheOpenerEnds) {
         ASSERT_NE(process, nullptr) << c.name;
         process->waitForFinished(10000);
         EXPECT_EQ(failures, c.fails ? 1 : 0) << c.name;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// Where no desktop session hands the page on, xdg-open waits until the browser it started closes.
+// Closing the window that asked for the page meanwhile must neither end the opener nor take its end
+// for a failure (a message about a guide that is on the screen, holding up the program's exit).
+TEST(DesktopOpen, ClosingTheOwnerLeavesARunningOpenerAlone) {
+    QTemporaryDir dir;
+    int failures = 0;
+    auto owner = std::make_unique<QWidget>();
+    QPointer<QProcess> process = qm764::app::openWithDesktop(
+        QUrl::fromLocalFile("/guide.htm"), owner.get(), [&] { ++failures; },
+        writeOpener(dir, "browsing", "exec sleep 60"));
+    ASSERT_TRUE(process && process->waitForStarted(10000));
+    owner.reset();
+    EXPECT_EQ(failures, 0);
+    ASSERT_TRUE(process) << "the opener went with the window";
+    EXPECT_EQ(process->state(), QProcess::Running);
+    // The browser closing badly later has nobody left to tell.
+    process->kill();
+    process->waitForFinished(10000);
+    EXPECT_EQ(failures, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(process) << "the opener's process outlives its end";
 }
 
 using MainLayout = MainFixture;

@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         {"setup-realtime",
          [] {
              return configured<TfrmSetupRealTime>(
-                 [](TfrmSetupRealTime& d) { configureRealTimeSetup(d, "0.5", 0.2f); });
+                 [](TfrmSetupRealTime& d) { configureRealTimeSetup(d, "0.5"); });
          }},
     };
 

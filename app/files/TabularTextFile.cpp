@@ -17,6 +17,11 @@ bool TabularTextFile::open(const QString& fileName) {
     close();
     error_.clear();
     file_.setFileName(fileName);
+    // Opening a named pipe to write waits for a reader, for good if none comes.
+    if (!win::isReplaceableFile(fileName)) {
+        error_ = QLatin1String(win::kNotARegularFile);
+        return false;
+    }
     // Unbuffered: each write goes to the operating system at once, not at close.
     return file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
 }

@@ -51,7 +51,7 @@ public:
 private:
     QFile file_;
     QString target_;  // the file an export replaces; empty when written in place
-    QString error_;   // a failure of finish(), which the QFile does not keep
+    QString error_;   // what the QFile does not keep: a refused name, a write cut short, finish()
     QStringEncoder encoder_{QStringConverter::System};
     QByteArray bytes_;  // one line's bytes, its storage kept from line to line
 };

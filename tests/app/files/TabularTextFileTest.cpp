@@ -128,6 +128,8 @@ TEST(TabularTextFile, AFullDiskLeavesTheOldFileAndSaysWhy) {
         }
         EXPECT_FALSE(written);
         EXPECT_TRUE(error.startsWith("Cannot write file \"" + path + "\". ")) << error.toStdString();
+        // The system's reason, also for a write the disk cut short.
+        EXPECT_TRUE(error.contains("too large")) << error.toStdString();
         EXPECT_EQ(contentOf(path), "old\tline\r\n");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"rows.csv"});
     }

@@ -1,7 +1,9 @@
 #include "app/Messages.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
+#include <QPointer>
 
 namespace qm764::app {
 
@@ -27,7 +29,29 @@ QMessageBox::StandardButton runBox(QWidget* parent, QMessageBox::Icon icon, cons
     return box.standardButton(box.clickedButton());
 }
 
+// Sees every box before its first layout: Qt makes a box without asking us, and guesses its format.
+class PlainTextBoxes : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) box->setTextFormat(Qt::PlainText);
+        }
+        return false;
+    }
+};
+
 }  // namespace
+
+void keepEveryBoxPlainText() {
+    static QPointer<QObject> filter;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (filter || !application) return;
+    filter = new PlainTextBoxes(application);
+    application->installEventFilter(filter);
+}
 
 void ShowMessage(QWidget* parent, const QString& text) {
     if (sink()) {

@@ -23,6 +23,12 @@ TAnswer Confirm(QWidget* parent, const QString& text, TButtons buttons);
 using ConfirmSink = std::function<TAnswer(const QString& text, TButtons buttons)>;
 void setConfirmSink(ConfirmSink sink);
 
+// From now on every message box shows its text as it stands, also the boxes Qt's own dialogs ask with
+// (the save dialog's "... already exists", the print dialog's question before it writes over a file),
+// which would otherwise take a file named like markup for formatting. The main window calls it; a
+// second call changes nothing.
+void keepEveryBoxPlainText();
+
 // The error box an operation ends in when it fails (a file that cannot be written, ...); it goes to
 // the message sink as well.
 void ShowError(QWidget* parent, const QString& text);

@@ -75,6 +75,8 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
             return app::runOpenDialog(this, request);
         };
 
+    app::keepEveryBoxPlainText();
+
     ClientArea = new QMdiArea(this);
     ClientArea->setObjectName("ClientArea");
     setCentralWidget(ClientArea);

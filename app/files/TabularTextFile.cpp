@@ -17,6 +17,11 @@ bool TabularTextFile::open(const QString& fileName) {
     close();
     error_.clear();
     file_.setFileName(fileName);
+    // Opening a named pipe to write waits for a reader, for good if none comes.
+    if (!win::isReplaceableFile(fileName)) {
+        error_ = QLatin1String(win::kNotARegularFile);
+        return false;
+    }
     // Unbuffered: each write goes to the operating system at once, not at close.
     return file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
 }
@@ -51,7 +56,14 @@ bool TabularTextFile::writeLine(const QString& line) {
     *end++ = '\r';
     *end++ = '\n';
     const qint64 size = end - bytes_.constData();
-    return file_.write(bytes_.constData(), size) == size;
+    errno = 0;
+    if (file_.write(bytes_.constData(), size) == size) return true;
+    // A write the disk cut short leaves the file without an error of its own ("Unknown error"): the
+    // system's reason (a full disk) is the one to tell.
+    const QString own = file_.errorString();
+    if (errno != 0 && (file_.error() == QFileDevice::NoError || own == QLatin1String("Unknown error")))
+        error_ = qt_error_string(errno);
+    return false;
 }
 
 bool TabularTextFile::finish() {

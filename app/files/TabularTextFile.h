@@ -29,7 +29,8 @@ public:
     ~TabularTextFile() { close(); }
 
     // The file itself is created anew; an existing one is emptied at once (a log that is never read
-    // back). False when it cannot be opened.
+    // back). False when it cannot be opened, or is anything but a regular file (a named pipe would hold
+    // the open until something reads it).
     bool open(const QString& fileName);
     // For an export: the lines go into a new file beside fileName, which takes its place at finish().
     // Until then an existing file stays as it was, also when the program is killed meanwhile. False
@@ -50,7 +51,7 @@ public:
 private:
     QFile file_;
     QString target_;  // the file an export replaces; empty when written in place
-    QString error_;   // a failure of finish(), which the QFile does not keep
+    QString error_;   // what the QFile does not keep: a refused name, a write cut short, finish()
     QStringEncoder encoder_{QStringConverter::System};
     QByteArray bytes_;  // one line's bytes, its storage kept from line to line
 };

@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "platform/win/WholeFile.h"
+
 namespace qm764::win {
 
 QString settingsFilePath() {
@@ -27,15 +29,20 @@ void createKey(const QString& file) {
 
 }  // namespace
 
-SettingsStore::SettingsStore(const QString& iniFile, Open open) {
-    const QString file = iniFile.isEmpty() ? settingsFilePath() : iniFile;
-    if (open == Open::CreateKey) createKey(file);
-    settings_ = std::make_unique<QSettings>(file, QSettings::IniFormat);
+SettingsStore::SettingsStore(const QString& iniFile, Open open)
+    : fileName_(iniFile.isEmpty() ? settingsFilePath() : iniFile) {
+    if (open == Open::CreateKey) createKey(fileName_);
+    // QSettings reads its file at once: a named pipe in its place would hold the program before its
+    // first window for good, and a device would be read without end. Such a store has no values and
+    // takes none.
+    if (!isReplaceableFile(fileName_)) return;
+    settings_ = std::make_unique<QSettings>(fileName_, QSettings::IniFormat);
 }
 
 SettingsStore::~SettingsStore() = default;
 
 std::optional<double> SettingsStore::readDouble(const QString& name) const {
+    if (!settings_) return std::nullopt;
     const QVariant value = settings_->value(name);
     if (!value.isValid()) return std::nullopt;
     bool ok = false;
@@ -45,14 +52,14 @@ std::optional<double> SettingsStore::readDouble(const QString& name) const {
 }
 
 bool SettingsStore::writeDouble(const QString& name, double value) {
-    if (!settings_->isWritable()) return false;
+    if (!settings_ || !settings_->isWritable()) return false;
     settings_->setValue(name, value);
     settings_->sync();
     return settings_->status() == QSettings::NoError;
 }
 
 QString SettingsStore::fileName() const {
-    return settings_->fileName();
+    return settings_ ? settings_->fileName() : fileName_;
 }
 
 }  // namespace qm764::win

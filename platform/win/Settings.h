@@ -23,15 +23,18 @@ public:
     explicit SettingsStore(const QString& iniFile = {}, Open open = Open::Existing);
     ~SettingsStore();
 
-    // Empty when the value is missing or is not a number.
+    // Empty when the value is missing or is not a number, and always when the name holds something
+    // other than a regular file (a named pipe, a device, a folder), which is never read.
     std::optional<double> readDouble(const QString& name) const;
-    // False when the store cannot be written (the caller decides whether that matters).
+    // False when the store cannot be written (the caller decides whether that matters); always so when
+    // the name holds no regular file, which is left as it is.
     bool writeDouble(const QString& name, double value);
 
     QString fileName() const;
 
 private:
-    std::unique_ptr<QSettings> settings_;
+    QString fileName_;
+    std::unique_ptr<QSettings> settings_;  // none when the name holds no regular file
 };
 
 }  // namespace qm764::win

@@ -2,14 +2,17 @@
 // be drawn as such: Qt takes a text that looks like rich text for rich text.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <algorithm>
 #include <functional>
 
 #include "AnswerModal.h"
 #include "OpenFixture.h"
+#include "app/FileDialogs.h"
 
 using namespace qm764;
 using namespace qm764::app::testing;
@@ -71,6 +74,30 @@ TEST_F(MessageBox, AFileNamedLikeMarkupIsNamedLiterally) {
     });
     main->OpenFile(path);
     EXPECT_EQ(answered, 1);
+}
+
+// Qt's own dialogs ask with boxes of their own: saving over a file of that name, the save dialog's
+// question names it literally too.
+TEST_F(MessageBox, TheSaveDialogsOverwriteQuestionNamesTheFileLiterally) {
+    auto main = openMain();
+    const QString path = writeFile(RichName, "old");
+    int asked = 0;
+    // As a QDialog: the file dialog keeps its accept() to itself.
+    answerNextModal<QDialog>([&](QDialog& dialog) {
+        answerNextModal<QMessageBox>([&](QMessageBox& box) {
+            ++asked;
+            EXPECT_TRUE(box.text().contains(RichName)) << box.text().toStdString();
+            expectLiteral(box, box.text());
+            box.button(QMessageBox::Yes)->click();
+        });
+        auto* files = qobject_cast<QFileDialog*>(&dialog);
+        ASSERT_TRUE(files);
+        files->selectFile(path);
+        dialog.accept();
+    });
+    const QString chosen = app::runSaveDialog(main.get(), {QStringLiteral("|*.ghf"), "ghf", dir.path()});
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(chosen, path);
 }
 
 }  // namespace

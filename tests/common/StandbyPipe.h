@@ -34,12 +34,16 @@ public:
     StandbyPipe& operator=(const StandbyPipe&) = delete;
 
     bool made() const { return made_; }
+    // How often the writer found the pipe open for reading so far: none unless something opened it.
+    int readersMet() const { return met_; }
 
 private:
     void standBy() {
         while (!stop_) {
             const int fd = ::open(path_.constData(), O_WRONLY | O_CLOEXEC);
             if (fd < 0) return;
+            // Counted before the reader can see the end of the pipe.
+            if (!stop_) ++met_;
             ::close(fd);
         }
     }
@@ -47,5 +51,6 @@ private:
     QByteArray path_;
     bool made_ = false;
     std::atomic<bool> stop_ = false;
+    std::atomic<int> met_ = 0;
     std::thread writer_;
 };

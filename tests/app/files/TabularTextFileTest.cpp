@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,6 +70,26 @@ TEST(TabularTextFile, AFileThatCannotBeCreatedIsReported) {
     EXPECT_FALSE(file.writeLine("a\tb"));
 }
 
+// Only a regular file is written: opening a named pipe to write waits for a reader, for good if none
+// comes. Another name for the pipe (a link) is refused too.
+TEST(TabularTextFile, ANamedPipeIsRefusedAtOnce) {
+    QTemporaryDir dir;
+    const QByteArray pipePath = QFile::encodeName(dir.filePath("LEQ.txt"));
+    ASSERT_EQ(mkfifo(pipePath.constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(dir.filePath("LEQ.txt"), dir.filePath("link.txt")));
+    // A reader held open, so a writer that opens the pipe anyway fails the test instead of waiting.
+    const int reader = ::open(pipePath.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    for (const char* name : {"LEQ.txt", "link.txt"}) {
+        SCOPED_TRACE(name);
+        TabularTextFile file;
+        EXPECT_FALSE(file.open(dir.filePath(name)));
+        EXPECT_FALSE(file.writeLine("a\tb"));
+        EXPECT_FALSE(file.openReplacing(dir.filePath(name)));
+    }
+    ::close(reader);
+}
+
 // An export over a file the user has: the old file stays whole until the export ends, and then holds
 // the new lines, cancelled exports too; nothing is left beside it.
 TEST(TabularTextFile, AnExportReplacesTheOldFileOnlyWhenItEnds) {
@@ -106,6 +128,8 @@ TEST(TabularTextFile, AFullDiskLeavesTheOldFileAndSaysWhy) {
         }
         EXPECT_FALSE(written);
         EXPECT_TRUE(error.startsWith("Cannot write file \"" + path + "\". ")) << error.toStdString();
+        // The system's reason, also for a write the disk cut short.
+        EXPECT_TRUE(error.contains("too large")) << error.toStdString();
         EXPECT_EQ(contentOf(path), "old\tline\r\n");
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"rows.csv"});
     }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "ScopedEnv.h"
+#include "StandbyPipe.h"
 #include "platform/win/Settings.h"
 
 using qm764::win::SettingsStore;
@@ -65,6 +67,22 @@ TEST_F(SettingsStoreTest, CreatingTheKeyMakesAnEmptyFileAndItsFolderOnce) {
     // An existing store is opened as it is, values and all.
     ASSERT_TRUE(created.writeDouble("RealTimeRate", 5.0));
     EXPECT_EQ(*SettingsStore(nested, SettingsStore::Open::CreateKey).readDouble("RealTimeRate"), 5.0);
+}
+
+// A named pipe where the store should be is never opened: the program would wait on it for good before
+// its first window. The store then has no values, and the pipe stays.
+TEST_F(SettingsStoreTest, ANamedPipeInItsPlaceIsNeverOpened) {
+    const StandbyPipe pipe(file());
+    ASSERT_TRUE(pipe.made());
+    for (const auto open : {SettingsStore::Open::Existing, SettingsStore::Open::CreateKey}) {
+        const SettingsStore store(file(), open);
+        EXPECT_FALSE(store.readDouble("RealTimeRate"));
+        EXPECT_EQ(store.fileName(), file());
+    }
+    // Stops here otherwise: a write would put a file in the pipe's place, leaving its writer waiting.
+    ASSERT_EQ(pipe.readersMet(), 0);
+    EXPECT_FALSE(SettingsStore(file()).writeDouble("RealTimeRate", 1.0));
+    EXPECT_TRUE(QFileInfo(file()).exists() && !QFileInfo(file()).isFile());
 }
 
 // The user's own store lies where the README says, under the XDG config folder.

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 namespace qm764::win {
 
 namespace {
@@ -46,6 +48,9 @@ QString writeWholeFile(const QString& fileName, std::initializer_list<QByteArray
     }
     // The last bytes are still in the buffer: a full disk shows only here, and commit() may not say so.
     ok = ok && file.flush() && file.error() == QFileDevice::NoError;
+    // On quota and network filesystems a full disk may show only when the data goes to the disk, and
+    // commit() ignores a failed sync.
+    ok = ok && ::fsync(file.handle()) == 0;
     if (!ok) {
         const QString reason = failureReason(file.errorString(), errno);
         file.cancelWriting();

@@ -486,8 +486,8 @@ void TfrmGraph::connectHandlers() {
         {ToolButton9, &TfrmGraph::ToolButton9Click},
     };
     for (const auto& [action, handler] : tools) {
-        connect(action, &QAction::toggled, this, [this, handler](bool on) {
-            if (on) (this->*handler)();
+        connect(action, &QAction::toggled, this, [this, act = handler](bool on) {
+            if (on) (this->*act)();
         });
         // The tool is one for all graph windows: clicking this window's checked tool makes it the
         // tool again after another window chose another.

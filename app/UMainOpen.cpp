@@ -29,6 +29,7 @@
 #include "meter/CollectionFile.h"
 #include "platform/chart/PESGraph.h"
 #include "platform/win/ReadableFile.h"
+#include "platform/win/WholeFile.h"
 
 using namespace qm764;
 
@@ -166,7 +167,7 @@ void TfrmMain::openTableFile(const QString& fileName, QChar separator) {
         case win::ReadOpen::Opened:
             break;
         case win::ReadOpen::NotAFile:
-            app::ShowError(this, win::cannotOpenText(fileName, reason));
+            app::ShowError(this, win::fileErrorText("open", fileName, reason));
             return;
         case win::ReadOpen::Failed:
             return;  // passed over without a word, as a file that is not there

@@ -7,6 +7,7 @@
 #include "meter/DataSetsTemp.h"
 #include "meter/MemoryImage.h"
 #include "platform/win/ReadableFile.h"
+#include "platform/win/WholeFile.h"
 
 namespace qm764::meter {
 
@@ -26,7 +27,7 @@ bool readCollectionFile(const QString& fileName, std::vector<std::uint8_t>& Memo
         case win::ReadOpen::Opened:
             break;
         case win::ReadOpen::NotAFile:
-            if (refusal) *refusal = win::cannotOpenText(fileName, reason);
+            if (refusal) *refusal = win::fileErrorText("open", fileName, reason);
             return false;
         case win::ReadOpen::Failed:
             return false;

@@ -97,7 +97,7 @@ QByteArray readGraphFile(const QString& fileName) {
     QFile file(fileName);
     QString reason;
     if (win::openForReading(file, &reason) != win::ReadOpen::Opened)
-        throw ChartFileError(win::cannotOpenText(fileName, reason).toStdString());
+        throw ChartFileError(win::fileErrorText("open", fileName, reason).toStdString());
     const QByteArray head = file.read(4);
     if (head.size() != 4) throw ChartFileError("Stream read error");
     const std::uint32_t n = readLength(head);

@@ -1,7 +1,5 @@
 #include "platform/win/ReadableFile.h"
 
-#include <QDir>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,10 +54,6 @@ ReadOpen openForReading(QFile& file, QString* reason) {
         return fail(ReadOpen::Failed, file.errorString(), reason);
     }
     return ReadOpen::Opened;
-}
-
-QString cannotOpenText(const QString& fileName, const QString& reason) {
-    return QStringLiteral("Cannot open file \"%1\". %2").arg(QDir::toNativeSeparators(fileName), reason);
 }
 
 }  // namespace qm764::win

@@ -15,10 +15,7 @@ enum class ReadOpen {
 
 // Opens file (its name set) read-only. Anything but a regular file, or a link to one, is refused
 // before it is opened, and checked once more on what was opened, so a name swapped meanwhile cannot
-// block either. On failure reason says why, in words for the user.
+// block either. On failure reason says why, in words for the user (fileErrorText's reason).
 ReadOpen openForReading(QFile& file, QString* reason = nullptr);
-
-// The words an open that tells its failure uses: Cannot open file "<name>". <reason>
-QString cannotOpenText(const QString& fileName, const QString& reason);
 
 }  // namespace qm764::win

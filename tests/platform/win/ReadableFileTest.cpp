@@ -11,6 +11,8 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/win/WholeFile.h"
+
 #include "StandbyPipe.h"
 
 namespace qm764::win {
@@ -100,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 
 TEST(ReadableFileText, NamesTheFileAndWhy) {
-    EXPECT_EQ(cannotOpenText("/tmp/a b.rec", "It is a named pipe, not a file."),
+    EXPECT_EQ(fileErrorText("open", "/tmp/a b.rec", "It is a named pipe, not a file."),
               "Cannot open file \"/tmp/a b.rec\". It is a named pipe, not a file.");
 }
 

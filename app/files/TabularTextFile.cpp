@@ -58,11 +58,10 @@ bool TabularTextFile::writeLine(const QString& line) {
     const qint64 size = end - bytes_.constData();
     errno = 0;
     if (file_.write(bytes_.constData(), size) == size) return true;
-    // A write the disk cut short leaves the file without an error of its own ("Unknown error"): the
-    // system's reason (a full disk) is the one to tell.
-    const QString own = file_.errorString();
-    if (errno != 0 && (file_.error() == QFileDevice::NoError || own == QLatin1String("Unknown error")))
-        error_ = qt_error_string(errno);
+    // A write the disk cut short leaves the file without an error of its own: the system's reason (a
+    // full disk) is the one to tell.
+    const int saved = errno;
+    error_ = win::failureReason(file_.errorString(), saved);
     return false;
 }
 

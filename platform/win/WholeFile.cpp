@@ -10,17 +10,11 @@
 
 namespace qm764::win {
 
-namespace {
-
-// The system's reason for the last failure of a Qt file: its own text, or errno's when Qt has none (a
-// failed flush leaves it unset at times, as "Unknown error").
 QString failureReason(const QString& qtReason, int savedErrno) {
     if (savedErrno != 0 && (qtReason.isEmpty() || qtReason == QLatin1String("Unknown error")))
         return qt_error_string(savedErrno);
     return qtReason;
 }
-
-}  // namespace
 
 QString fileErrorText(const char* verb, const QString& fileName, const QString& reason) {
     return QStringLiteral("Cannot %1 file \"%2\". %3")

@@ -22,6 +22,11 @@ QString writeWholeFile(const QString& fileName, std::initializer_list<QByteArray
 bool isReplaceableFile(const QString& fileName);
 inline constexpr char kNotARegularFile[] = "It is not a regular file.";
 
+// The system's reason for the last failure of a Qt file: its own text, or errno's (saved right after
+// the failing call) when Qt has none; a failed flush or a write the disk cut short leaves it as
+// "Unknown error".
+QString failureReason(const QString& qtReason, int savedErrno);
+
 // The sentence of a failed open or write for the user, naming the file and the reason.
 QString fileErrorText(const char* verb, const QString& fileName, const QString& reason);
 

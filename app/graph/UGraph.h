@@ -159,6 +159,8 @@ private:
     void redraw();
     void placeReadout();
     void placeSlider();
+    // Range first, then the thumbs, so no thumb ever names a point the chart does not hold.
+    void scaleSlider(int points);
     void setSamplingRateText(const QString& text);
     void showCursors(const qm764::graph::CursorUpdate& cursors);
     int selectedDataSet() const;

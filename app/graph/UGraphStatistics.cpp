@@ -54,16 +54,16 @@ void TfrmGraph::UpdateGraphStatistics() {
 
     placeSlider();
     // Each change moves a cursor through Slider1ValueChange1.
-    const SliderScale scale = sliderScale(series.points);
-    Slider1->SetMin(scale.minimum);
-    Slider1->SetMax(scale.maximum);
-    Slider1->SetValue1(scale.value1);
-    Slider1->SetValue2(scale.value2);
+    scaleSlider(series.points);
 }
 
 void TfrmGraph::scaleSliderQuietly(int points) {
-    const SliderScale scale = sliderScale(points);
     const QSignalBlocker quiet(Slider1);
+    scaleSlider(points);
+}
+
+void TfrmGraph::scaleSlider(int points) {
+    const SliderScale scale = sliderScale(points);
     Slider1->SetMin(scale.minimum);
     Slider1->SetMax(scale.maximum);
     Slider1->SetValue1(scale.value1);

@@ -124,19 +124,23 @@ DownloadResult keepParsedImage(std::vector<std::uint8_t>& MemoryImage, std::int3
     DownloadResult result;
     result.code = steps.ParseMemoryImage ? steps.ParseMemoryImage() : 0;
     if (keepsDownloadedImage(result.code)) {
-        // What File > Save writes as the collection of the sets now listed: the temporary file may be
-        // left behind by a full disk, or replaced by another copy of the program.
-        const auto length =
-            static_cast<std::ptrdiff_t>(dataSetsTempLength(MemoryImage.size(), ImageEndAddress));
-        result.collectionImage.emplace(MemoryImage.begin(), MemoryImage.begin() + length);
         const TempImageWrite written =
             writeDataSetsTemp(steps.tempFolder, MemoryImage, ImageEndAddress, &result.tempError);
+        // What File > Save writes as the collection of the sets now listed: the temporary file may be
+        // left behind by a full disk, or replaced by another copy of the program.
+        const std::size_t length = dataSetsTempLength(MemoryImage.size(), ImageEndAddress);
         if (written == TempImageWrite::NoFolder) {
+            // The image keeps its bytes here, so the collection gets a copy of them.
+            result.collectionImage.emplace(MemoryImage.begin(),
+                                           MemoryImage.begin() + static_cast<std::ptrdiff_t>(length));
             result.folderError = steps.tempFolder;
             return result;
         }
         // The sets are there all the same; the caller says the file was not written.
         if (steps.showFirstSet) steps.showFirstSet();
+        // The image is emptied below anyway: its bytes become the collection's without a copy.
+        MemoryImage.resize(length);
+        result.collectionImage = std::move(MemoryImage);
     }
     MemoryImage.clear();
     return result;

@@ -11,9 +11,6 @@
 
 namespace qm764::win {
 
-// The locale as the reader uses it: the same separators, digit groups refused.
-QLocale strictNumberLocale(const QLocale& locale);
-
 // The finite value of the text; nothing when it is not a number in that form.
 std::optional<double> strToFloat(QStringView text, const QLocale& locale = QLocale());
 

@@ -88,9 +88,29 @@ inline int wrapInXvfb(int argc, char** argv, const char* inside, const char* scr
     return 1;
 }
 
-// The whole main(): `inside` names the environment variable that tells the wrapped run from the first.
+// Takes `--screen=WxHxD` out of the arguments: the screen to run on, or `fallback` without one. So one
+// test program can be registered with ctest once for each screen size it is judged on.
+inline std::string takeScreenArgument(int& argc, char** argv, const char* fallback) {
+    const std::string option = "--screen=";
+    std::string screen = fallback;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind(option, 0) == 0)
+            screen = arg.substr(option.size());
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return screen;
+}
+
+// The whole main(): `inside` names the environment variable that tells the wrapped run from the first;
+// `screen` is the screen's size unless the arguments name another (takeScreenArgument).
 inline int runUnderWindowManager(int argc, char** argv, const char* inside, const char* screen) {
-    if (!qEnvironmentVariableIsSet(inside)) return wrapInXvfb(argc, argv, inside, screen);
+    const std::string chosen = takeScreenArgument(argc, argv, screen);
+    if (!qEnvironmentVariableIsSet(inside)) return wrapInXvfb(argc, argv, inside, chosen.c_str());
 
     QProcess openbox;
     openbox.setProgram("openbox");

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <array>
 #include <cstdint>
@@ -272,6 +273,8 @@ private:
     void placeRealTimeGraph(QMdiSubWindow& frame);
     void layOutAfterWindowManager();
     void setStatusText(const QString& connection);
+    // What the link says stands between the user and the meter, shown once a run after the tick.
+    void tellLinkTrouble();
     qm764::meter::TransferProgress downloadProgress(qm764::app::MessagePump& pump);
     // After a download or a collection open: holds the image behind the listed sets for File > Save
     // and says when the temporary file could not be written.
@@ -293,6 +296,7 @@ private:
     std::unique_ptr<qm764::meter::MeterTransactions> transactions_;
     std::unique_ptr<qm764::meter::LoggerTransfer> logger_;
     QPointer<TfrmAbout> frmAbout_;
+    QStringList linkTroublesTold_;
     bool shown_ = false;
     // Where the first showing put the Real-Time Graph, until the client area's first resize after it.
     std::optional<QRect> firstLayout_;

@@ -9,8 +9,8 @@
 // answers (2000 samples at the interval the settings hold, 0.5 s at first) and pictures the Real-Time
 // Graph after the wait (40 s by default), while it records. --leq opens the LEQ window instead, starts a
 // one-minute measurement and pictures the window once it has run for SECONDS (12 by default). --table
-// opens the text table FILE from Documents/QM764 of a temporary home, turns it into a graph and
-// pictures the two side by side.
+// opens the text table FILE from Documents/QM764 of a temporary home (titled as /home/ann), turns it
+// into a graph and pictures the two side by side.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -133,6 +133,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "no table or no graph from %s\n", qPrintable(file));
                 QCoreApplication::exit(1);
                 return;
+            }
+            // The titles name the file where it lies; the temporary home stands for a user's, under
+            // one name for every retake (as the graph window's picture has it).
+            for (QMdiSubWindow* frame : {table, graph}) {
+                QWidget* child = frame->widget();
+                child->setWindowTitle(child->windowTitle().replace(userFolder.path(), "/home/ann"));
             }
             const QSize area = window.ClientArea->size();
             table->setGeometry(0, 0, 420, area.height());

@@ -89,9 +89,9 @@ std::unique_ptr<Link> createLink(std::string_view connection, std::string* error
         case Connection::Kind::Hid:
             return std::make_unique<HidLink>(parsed->ids);
         case Connection::Kind::Tcp:
-            break;
+            return std::make_unique<TcpLink>(parsed->host, parsed->port);
     }
-    return std::make_unique<TcpLink>(parsed->host, parsed->port);
+    return nullptr;
 }
 
 std::string chooseConnection(int argc, const char* const* argv) {

@@ -48,11 +48,13 @@ expect "Bo Builder <bo@example.org>" "DEBEMAIL alone as Name <address>"
 configure DEBFULLNAME=Nobody DEBEMAIL=nobody@localhost
 expect "" "a made-up address"
 
-git init -q src
-git -C src config user.name "Git Person"
-git -C src config user.email git@example.org
-configure
-expect "Git Person <git@example.org>" "the checkout's git identity"
+if command -v git >/dev/null; then
+  git init -q src
+  git -C src config user.name "Git Person"
+  git -C src config user.email git@example.org
+  configure
+  expect "Git Person <git@example.org>" "the checkout's git identity"
+fi
 
 configure DEBFULLNAME="Ann Packager" DEBEMAIL=ann@example.org -DQM764_MAINTAINER="Cy Chooser <cy@example.org>"
 expect "Cy Chooser <cy@example.org>" "the builder's choice over DEBFULLNAME and DEBEMAIL"

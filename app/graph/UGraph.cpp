@@ -419,6 +419,8 @@ void TfrmGraph::buildStatistic() {
     Slider1->SetMax(100);
     Slider1->SetValue1(0);
     Slider1->SetValue2(100);
+    Slider1->setAccessibleName("Cursors A and B");
+    Slider1->SetThumbNames("Cursor A", "Cursor B");
 
     auto* fields = new QWidget;
     column->addWidget(new TClipPanel(pnlStatistic, fields), 1);

@@ -748,6 +748,46 @@ TEST_F(GraphWindow, MovingAThumbMovesItsCursorAndTheFieldsBetween) {
     EXPECT_EQ(w->txtCursorB->text(), "55.0");
 }
 
+// Keyboard only: Tab reaches the slider, the arrows move cursor A, Space hands the keys to cursor B,
+// and End takes it to the last point; the fields and lines follow as they do a drag. A screen reader
+// does the same through the slider's value and actions.
+TEST_F(GraphWindow, KeysAndAScreenReaderMoveTheCursorsAsTheMouseDoes) {
+    TfrmGraph* w = window("Graph", tenLevels());
+    const QLocale locale;
+    main->ClientArea->setActiveSubWindow(main->frameOf(w));
+    w->Button1->setFocus();
+    for (int i = 0; i < 100 && w->focusWidget() != w->Slider1; ++i)
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(w->focusWidget(), w->Slider1);
+
+    QTest::keyClick(w->Slider1, Qt::Key_Right);
+    EXPECT_EQ(main->State.Graph.CursorAIndex, 4);
+    EXPECT_EQ(w->txtCursorA->text(), "66.0");
+    EXPECT_EQ(w->txtCursorATime->text(), qm764::graph::dateTimeText(Start + 4 * Second, locale));
+    EXPECT_EQ(w->PESGraph1->VertLineAnnotation(0), Start + 4 * Second);
+    EXPECT_EQ(w->txtAvgAB->text(), "56.0");  // 66 58 44
+    QTest::keyClick(w->Slider1, Qt::Key_Space);
+    QTest::keyClick(w->Slider1, Qt::Key_End);
+    EXPECT_EQ(main->State.Graph.CursorBIndex, 9);
+    EXPECT_EQ(w->txtCursorB->text(), "55.0");
+    EXPECT_EQ(w->PESGraph1->VertLineAnnotation(1), Start + 9 * Second);
+    EXPECT_EQ(w->txtMinAB->text(), "41.0");
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w->Slider1);
+    ASSERT_TRUE(face && face->valueInterface() && face->actionInterface());
+    EXPECT_EQ(face->text(QAccessible::Name), "Cursors A and B");
+    EXPECT_EQ(face->text(QAccessible::Description), "Cursor B has the keys; Space switches to Cursor A");
+    face->actionInterface()->doAction("Switch thumb");
+    face->valueInterface()->setCurrentValue(7);
+    EXPECT_EQ(main->State.Graph.CursorAIndex, 7);
+    EXPECT_EQ(w->txtCursorA->text(), "41.0");
+    face->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(main->State.Graph.CursorAIndex, 8);
+    EXPECT_EQ(w->txtCursorA->text(), "47.0");
+    EXPECT_EQ(w->PESGraph1->VertLineAnnotation(0), Start + 8 * Second);
+    EXPECT_EQ(w->txtAvgAB->text(), "51.0");  // 47 55
+}
+
 TEST_F(GraphWindow, OnePointSeriesLeavesTheCursorFieldsAlone) {
     TfrmGraph* w = window("Graph", {65.3f});
     EXPECT_EQ(w->txtDataNo->text(), "1");

@@ -81,6 +81,50 @@ TEST_F(PanelKeys, PowerAndTheCloseGlyphCloseThePanelMinimiseKeepsIt) {
     EXPECT_TRUE(main->State.PanelWindow.isNull());
 }
 
+using PanelAtScaleTwo = MainFixture;
+
+// What a digit picture itself draws, in device pixels, without the panel behind it.
+QImage devicePixels(QLabel* digit) {
+    const qreal ratio = digit->devicePixelRatioF();
+    QImage shot(digit->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    shot.setDevicePixelRatio(ratio);
+    shot.fill(Qt::transparent);
+    digit->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    return shot;
+}
+
+// Registered in ctest a second time with QT_SCALE_FACTOR=2 (PanelAtScaleTwo); at scale 1 it skips.
+TEST_F(PanelAtScaleTwo, DigitsAreDrawnSharpNotAsDoubledPixels) {
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != "2") GTEST_SKIP() << "runs with QT_SCALE_FACTOR=2";
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
+    auto main = shownMain();
+    TfrmPanel& panel = *main->State.PanelWindow;
+    connect(*main);
+    meterStatus.level = 1653;  // 165.3: every large digit drawn
+    meterStatus.hour = 0x14;
+    meterStatus.minute = 0x03;
+    meterStatus.second = 0x27;
+    main->MainTimerTimer();
+
+    const std::pair<QLabel*, QString> digits[] = {
+        {panel.MainD[0], "LCD1"}, {panel.MainD[1], "LCD6"}, {panel.MainD[2], "LCD5"},
+        {panel.MainD[3], "LCD3"}, {panel.LCDT[2], "LCDS1"}, {panel.LCDT[3], "LCDS4"},
+        {panel.LCDT[4], "LCDS0"}, {panel.LCDT[5], "LCDS3"}, {panel.LCDT[6], "LCDS2"},
+        {panel.LCDT[7], "LCDS7"},
+    };
+    for (const auto& [label, name] : digits) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage shot = devicePixels(label);
+        ASSERT_EQ(shot.size(), label->size() * 2);
+        // The digit's figure drawn at twice the density, pixel for pixel; a doubled 39 x 70 picture
+        // differs from it all along the strokes' edges.
+        const QImage sharp =
+            QImage(":/lcd/" + name + "@2x.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(sharp.size(), shot.size());
+        EXPECT_TRUE(shot == sharp) << "the digit is not the sharp drawing";
+    }
+}
+
 using PanelWindow = MainFixture;
 
 // The frame reads its caption bar's mouse events as they come: a hover first, then the clicks.

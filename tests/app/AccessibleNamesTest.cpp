@@ -16,7 +16,7 @@
 #include <QMenuBar>
 
 #include "MainFixture.h"
-#include "app/ClickLabel.h"
+#include "app/KeyArea.h"
 #include "app/UAbout.h"
 #include "app/UDateTime.h"
 #include "app/ULEQ.h"
@@ -40,8 +40,8 @@ QString spokenName(QWidget* w) {
 
 // What a user clicks, types into or picks from.
 bool isControl(QWidget* w) {
-    return qobject_cast<QAbstractButton*>(w) || qobject_cast<TClickLabel*>(w) ||
-           qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w);
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) ||
+           qobject_cast<QAbstractItemView*>(w);
 }
 
 // The controls below root that a screen reader could not name. Qt's own helpers (the tool bar's

@@ -6,6 +6,7 @@
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -497,6 +498,41 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
     EXPECT_EQ(shown.at(0).at(0).toInt(), 2);
     ASSERT_EQ(redated.count(), 1);
     EXPECT_EQ(redated.at(0).at(0).toInt(), 2);
+}
+
+// Keyboard only: Shift+F10 opens the data-set list's pop-up as the Menu key does, below the selected
+// row, and the keys in the pop-up correct that set's start.
+TEST_F(GraphWindow, ShiftF10OpensTheDataSetMenuAsTheMenuKeyDoes) {
+    TfrmGraph* w = window(DataLoggerCaption);
+    w->pnlDataSets->show();
+    QCoreApplication::processEvents();
+    w->Grid2->setRowCount(3);
+    for (int row = 0; row < 3; ++row) w->Grid2->setItem(row, 1, new QTableWidgetItem("13/12/2026"));
+    QSignalSpy redated(w, &TfrmGraph::ChangeSetStart);
+    const std::pair<const char*, std::function<void(QWidget*)>> asks[] = {
+        {"Shift+F10", [](QWidget* list) { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); }},
+        {"Menu key",
+         [](QWidget* list) {
+             QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(3, 3),
+                                       list->mapToGlobal(QPoint(3, 3)));
+             QApplication::sendEvent(list, &menuKey);
+         }},
+    };
+    int row = 0;
+    for (const auto& [what, ask] : asks) {
+        SCOPED_TRACE(what);
+        w->Grid2->setFocus();
+        w->Grid2->selectRow(++row);
+        ask(w->Grid2);
+        ASSERT_TRUE(w->PopupMenu1->isVisible());
+        const QRect cell = w->Grid2->visualRect(w->Grid2->currentIndex());
+        EXPECT_EQ(w->PopupMenu1->pos(), w->Grid2->viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1)));
+        QTest::keyClick(w->PopupMenu1, Qt::Key_Down);
+        QTest::keyClick(w->PopupMenu1, Qt::Key_Return);
+        EXPECT_FALSE(w->PopupMenu1->isVisible());
+        ASSERT_FALSE(redated.isEmpty());
+        EXPECT_EQ(redated.takeLast().at(0).toInt(), row);
+    }
 }
 
 // ---- Clear ----

@@ -6,9 +6,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QStyle>
+#include <QPen>
 #include <QStyleHints>
-#include <QStyleOptionFocusRect>
 
 namespace {
 
@@ -67,12 +66,14 @@ void TKeyArea::doubleClick() {
 }
 
 void TKeyArea::paintEvent(QPaintEvent*) {
-    // The key is the body picture's; only the focus is drawn over it.
+    // The key is the body picture's; only the focus is drawn over it, a ring in the highlight colour
+    // that stands out on the dark body and the light keys alike.
     if (!hasFocus()) return;
     QPainter painter(this);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 4, 4);
 }
 
 void TKeyArea::mousePressEvent(QMouseEvent* event) {

@@ -80,6 +80,9 @@ TfrmPanel::TfrmPanel(TChildHost& host, QWidget* parent) : QWidget(parent), host_
     setWindowTitle("Control Panel");
     setFixedSize(184, 471);
     setAutoFillBackground(true);
+    // Activated, the panel keeps the focus itself rather than hand it, ringed, to its first key: a
+    // click on the meter's body shows no focus, and Tab goes on to the keys.
+    setFocusPolicy(Qt::ClickFocus);
     QPalette back = palette();
     back.setColor(QPalette::Window, QColor(0x3A, 0x3D, 0x42));
     setPalette(back);

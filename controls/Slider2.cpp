@@ -469,10 +469,12 @@ void Tslider2::keyPressEvent(QKeyEvent* event) {
 }
 
 void Tslider2::focusInEvent(QFocusEvent* event) {
-    // A click shows no focus until a key is used; the window's return to the front keeps what was shown.
+    // Tab shows the focus, a click shows none until a key is used; a window coming back to the front,
+    // which gives the focus back from code, keeps what was shown.
     if (event->reason() == Qt::MouseFocusReason)
         FShowFocus = false;
-    else if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    else if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+             event->reason() == Qt::ShortcutFocusReason)
         FShowFocus = true;
     update();
     QWidget::focusInEvent(event);

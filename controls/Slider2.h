@@ -154,7 +154,7 @@ private:
     int FDragValue1 = 0;
     int FDragValue2 = 0;
     int FKeyThumb = 1;
-    // The focus is shown once the keyboard is in use: focus from Tab or a program, or a key pressed.
+    // The focus is shown once the keyboard is in use: focus from Tab, or a key pressed.
     bool FShowFocus = false;
     QString FThumbName1 = QStringLiteral("Thumb 1");
     QString FThumbName2 = QStringLiteral("Thumb 2");

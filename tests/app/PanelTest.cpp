@@ -103,7 +103,7 @@ QString spoken(QWidget* w) {
 }
 
 // Keyboard only: Tab reaches every key of the meter, and Space and Enter press the one it stands on,
-// a screen reader's press action too; a mouse click still leaves the focus where it was.
+// a screen reader's press action too. A mouse click on a key rings no key with the focus.
 TEST_F(PanelKeys, TabReachesEveryKeyAndSpaceEnterAndAScreenReaderPressIt) {
     auto main = shownMain();
     TfrmPanel& panel = *main->State.PanelWindow;
@@ -142,8 +142,10 @@ TEST_F(PanelKeys, TabReachesEveryKeyAndSpaceEnterAndAScreenReaderPressIt) {
     }
 
     panel.btnAC->setFocus(Qt::TabFocusReason);
+    link.calls.clear();
     QTest::mouseClick(panel.btnREC, Qt::LeftButton);
-    EXPECT_EQ(panel.focusWidget(), panel.btnAC);
+    EXPECT_EQ(keysWritten(link), std::vector<std::uint8_t>{cmdKeyRec});
+    EXPECT_FALSE(qobject_cast<TKeyArea*>(panel.focusWidget()));
     EXPECT_TRUE(messages.empty());
 
     // The power key closes the panel from the keyboard as well.

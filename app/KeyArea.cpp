@@ -138,3 +138,9 @@ void TKeyArea::keyReleaseEvent(QKeyEvent* event) {
     }
     QAbstractButton::keyReleaseEvent(event);
 }
+
+void TKeyArea::focusOutEvent(QFocusEvent* event) {
+    // A space bar still down when the focus leaves presses nothing when it comes up elsewhere.
+    spaceDown_ = false;
+    QAbstractButton::focusOutEvent(event);
+}

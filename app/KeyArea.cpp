@@ -32,6 +32,10 @@ public:
         else
             QAccessibleWidget::doAction(name);
     }
+    QString localizedActionDescription(const QString& name) const override {
+        if (name == DoublePressAction) return QStringLiteral("Presses the key twice, as a double click does");
+        return QAccessibleWidget::localizedActionDescription(name);
+    }
     QStringList keyBindingsForAction(const QString& name) const override {
         if (name == pressAction()) return {QStringLiteral("Space"), QStringLiteral("Enter")};
         if (name == DoublePressAction) return {QStringLiteral("Space Space")};

@@ -1,6 +1,7 @@
 #include "app/Artwork.h"
 
 #include <QFile>
+#include <QGuiApplication>
 
 #include "app/JpegPicture.h"
 
@@ -42,10 +43,22 @@ QPixmap panelPicture(PanelPicture picture) {
 }
 
 TLcdBitmaps loadLcdBitmaps() {
+    // Where a screen has more device pixels than layout pixels (a scale factor above 1), the digits
+    // come from their drawing at twice the density: doubled pixels would show as blocks.
+    const bool dense = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
+    const auto load = [dense](const QString& name) {
+        if (dense) {
+            QPixmap sharp(":/lcd/" + name + "@2x.png");
+            if (!sharp.isNull()) {
+                sharp.setDevicePixelRatio(2.0);
+                return sharp;
+            }
+        }
+        return QPixmap(":/lcd/" + name + ".png");
+    };
     TLcdBitmaps bitmaps;
-    for (int i = 0; i < 16; ++i) bitmaps[std::size_t(i)] = QPixmap(QString(":/lcd/LCD%1.png").arg(i));
-    for (int i = 0; i < 10; ++i)
-        bitmaps[std::size_t(kLcdSmallBase + i)] = QPixmap(QString(":/lcd/LCDS%1.png").arg(i));
+    for (int i = 0; i < 16; ++i) bitmaps[std::size_t(i)] = load(QString("LCD%1").arg(i));
+    for (int i = 0; i < 10; ++i) bitmaps[std::size_t(kLcdSmallBase + i)] = load(QString("LCDS%1").arg(i));
     return bitmaps;
 }
 

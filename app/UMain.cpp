@@ -323,8 +323,7 @@ void TfrmMain::FormShow() {
     Setup1->setVisible(false);
 
     // 188.8 until the first decoded reply.
-    panel->MainD[0]->setPixmap(LcdBitmaps[1]);
-    for (std::size_t i = 1; i < 4; ++i) panel->MainD[i]->setPixmap(LcdBitmaps[8]);
+    panel->ShowLevel({1, 8, 8, 8}, LcdBitmaps);
 }
 
 void TfrmMain::placeRealTimeGraph(QMdiSubWindow& frame) {

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <cmath>
 #include <deque>
+#include <functional>
 
 #include "AnswerModal.h"
 #include "MainFixture.h"
@@ -495,6 +496,34 @@ TEST_F(RealTime, ClosingTheGraphEndsTheRecordingAndANewOneWaitsForRun) {
     EXPECT_EQ(main->State.RealTimeCount, 0);
     EXPECT_EQ(levels(), std::vector<float>(500, kNull));
     expectIdle(true);
+}
+
+// Keyboard only: Enter starts from the count and from the interval, as Start does; on Cancel it cancels.
+TEST_F(RealTime, EnterInTheSetUpStartsUnlessTheFocusIsOnCancel) {
+    struct Case {
+        const char* where;
+        std::function<QWidget*(TfrmSetupRealTime&)> focus;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"count", [](TfrmSetupRealTime& d) -> QWidget* { return d.edtRealTimeNo; }, true},
+        {"interval", [](TfrmSetupRealTime& d) -> QWidget* { return d.txtRate->lineEdit(); }, true},
+        {"Start", [](TfrmSetupRealTime& d) -> QWidget* { return d.btnOpenSingleSet; }, true},
+        {"Cancel", [](TfrmSetupRealTime& d) -> QWidget* { return d.Button1; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        restart();
+        answerNextModal<TfrmSetupRealTime>([&c](TfrmSetupRealTime& dialog) {
+            dialog.edtRealTimeNo->setText("   12");
+            QWidget* field = c.focus(dialog);
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        main->btnRunClick();
+        EXPECT_EQ(main->State.RealTimeRunning, c.starts);
+        if (c.starts) EXPECT_EQ(chart().Points(), 12);
+    }
 }
 
 using SetupRealTime = RealTime;

@@ -16,6 +16,7 @@
 #include <csignal>
 
 #include "FileSizeLimit.h"
+#include "UserFileCases.h"
 
 namespace qm764::files {
 namespace {
@@ -161,6 +162,18 @@ TEST(TabularTextFile, AnExportKilledMidwayLeavesTheOldFile) {
     close(ready[0]);
     close(ready[1]);
     EXPECT_EQ(contentOf(path), "good\tfile\r\n");
+    // Nor is anything left beside it.
+    EXPECT_EQ(userfiles::namesIn(dir.path()), QStringList{"long.txt"});
+}
+
+TEST(TabularTextFile, AnExportKeepsWhatTheUsersFileWas) {
+    userfiles::expectUserFilesKept(
+        [](const QString& path) {
+            QString error;
+            writeTabularTextFile(path, {"new\tline"}, &error);
+            return error;
+        },
+        "new\tline\r\n");
 }
 
 struct ReadCase {

@@ -15,16 +15,14 @@
 #include <QToolButton>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <deque>
 #include <ostream>
 
 #include "AnswerModal.h"
 #include "DroppedCapabilities.h"
 #include "FileSizeLimit.h"
+#include "KilledChild.h"
 #include "MainFixture.h"
 #include "UserFileCases.h"
 #include "app/BusyLoop.h"
@@ -665,25 +663,15 @@ TEST_F(Save, AStartRemovesWhatAKilledExportLeft) {
     ASSERT_TRUE(QDir().mkdir(folder));
     const QString fileName = folder + "/good.txt";
     userfiles::makeFile(fileName, "good\tfile\r\n");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    KilledChild save([&](const auto& standStill) {
         win::useNamedTemporaryFiles(true);
         files::TabularTextFile file;
-        if (!file.openReplacing(fileName)) _exit(1);
+        if (!file.openReplacing(fileName)) return;
         for (int k = 0; k < 1000; ++k) file.writeLine(pointLine(k, '\t'));
-        if (write(ready[1], "x", 1) != 1) _exit(1);
-        for (;;) pause();
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+        standStill();
+    });
+    ASSERT_TRUE(save.reached());
+    ASSERT_TRUE(save.kill());
     ASSERT_EQ(userfiles::namesIn(folder).size(), 2);
 
     main.reset();

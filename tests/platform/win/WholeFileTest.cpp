@@ -8,12 +8,10 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include "FileSizeLimit.h"
+#include "KilledChild.h"
 #include "UserFileCases.h"
 #include "platform/win/ReplacingFile.h"
 
@@ -132,36 +130,26 @@ TEST(UnfinishedFiles, AStartRemovesWhatAKilledSaveLeftAndNothingElse) {
     QTemporaryDir records, dir;
     const QString path = dir.filePath("sets.rec");
     ASSERT_EQ(writeWholeFile(path, {"old"}), QString());
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    KilledChild save([&](const auto& standStill) {
         keepUnfinishedFileRecordsIn(records.path());
         useNamedTemporaryFiles(true);
         ReplacingFile file;
-        if (!file.open(path) || !file.write(QByteArray(100000, 'n'))) _exit(1);
-        if (write(ready[1], "x", 1) != 1) _exit(1);
-        for (;;) pause();
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    close(ready[1]);
+        if (file.open(path) && file.write(QByteArray(100000, 'n'))) standStill();
+    });
+    ASSERT_TRUE(save.reached());
     ASSERT_EQ(QDir(records.path()).entryList(QDir::Files).size(), 1);
     // A record that names a file of the user's.
     QFile forged(records.filePath("forged"));
     ASSERT_TRUE(forged.open(QIODevice::WriteOnly) && forged.write(QFile::encodeName(path)) > 0);
     forged.close();
 
-    // Another copy of the program starts while the save runs: the save's file stays.
+    // Another copy of the program starts while the save runs: the save's file stays with its record;
+    // the forged record goes, the user's file it names stays.
     removeUnfinishedFiles(records.path());
     EXPECT_EQ(userfiles::namesIn(dir.path()).size(), 2);
     EXPECT_EQ(QDir(records.path()).entryList(QDir::Files).size(), 1);
 
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(save.kill());
     removeUnfinishedFiles(records.path());
     EXPECT_EQ(userfiles::namesIn(dir.path()), QStringList{"sets.rec"});
     EXPECT_EQ(userfiles::contentOf(path), "old");

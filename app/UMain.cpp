@@ -32,6 +32,7 @@
 #include "meter/MeterTransactions.h"
 #include "meter/ui/USetup.h"
 #include "platform/vdlnk/Vdlnk.h"
+#include "platform/win/ReplacingFile.h"
 #include "platform/win/Settings.h"
 #include "platform/win/UserFolder.h"
 
@@ -96,9 +97,16 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
         meter::MainTimerSwitch{[this] { MainTimer->stop(); }, [this] { MainTimer->start(); }});
     ClientWndProc();
     FormCreate();
+
+    // A save killed on a filesystem without unnamed files left a named temporary file: it goes now.
+    const QString unfinished = programDataFolder() + "unfinished";
+    win::removeUnfinishedFiles(unfinished);
+    win::keepUnfinishedFileRecordsIn(unfinished);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    win::keepUnfinishedFileRecordsIn({});
+}
 
 void TfrmMain::buildMenus() {
     QMenuBar* bar = menuBar();

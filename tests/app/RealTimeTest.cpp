@@ -522,7 +522,9 @@ TEST_F(RealTime, EnterInTheSetUpStartsUnlessTheFocusIsOnCancel) {
         });
         main->btnRunClick();
         EXPECT_EQ(main->State.RealTimeRunning, c.starts);
-        if (c.starts) EXPECT_EQ(chart().Points(), 12);
+        if (c.starts) {
+            EXPECT_EQ(chart().Points(), 12);
+        }
     }
 }
 

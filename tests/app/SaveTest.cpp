@@ -477,7 +477,8 @@ TEST_F(Save, AWindowClosedDuringTheExportEndsIt) {
 // commas, the level keeping its own comma.
 TEST_F(Save, CsvTypedUnderADecimalComma) {
     QLocale::setDefault(German);
-    const QString date = German.toString(QDate(2026, 12, 13), QLocale::ShortFormat);
+    // With its century, though German's short date format writes the year with two digits.
+    const QString date = "13.12.2026";
     graph("Leq", 2);
     answerRange({});
     save(path("points.csv"));

@@ -339,6 +339,24 @@ TEST_F(Save, APointWithoutALevelLeavesItsLevelCellEmpty) {
     EXPECT_TRUE(messages.empty());
 }
 
+// A point without a time between points that have one (a table row whose date does not exist, drawn
+// as table to graph leaves it) is passed over, not taken for the end: every point with a time is
+// written, and the room of a recording not yet taken at the end still writes nothing.
+TEST_F(Save, APointWithoutATimeInBetweenIsPassedOver) {
+    TfrmGraph* w = graph("Graph", 10, 8);
+    w->PESGraph1->setXDataII(0, 2, 0.0);
+    w->PESGraph1->setYData(0, 2, float(w->PESGraph1->NullDataValueY()));
+    for (const QChar separator : {QChar(u'\t'), QChar(u',')}) {
+        const QString name = separator == u',' ? "holes.csv" : "holes.txt";
+        QStringList lines = pointLines(1, 8, separator);
+        lines.removeAt(2);
+        answerRange({});
+        save(path(name));
+        EXPECT_EQ(fileBytes(path(name)), crlfLines(lines)) << name.toStdString();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(Save, NoFileWhenNothingIsChosen) {
     const struct {
         const char* name;

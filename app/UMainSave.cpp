@@ -140,7 +140,8 @@ void TfrmMain::Save1Click() {
 }
 
 void TfrmMain::SaveCollection() {
-    const QString fileName = env_.saveFileName({kCollectionFilter, QStringLiteral("REC"), saveFolder(*this)});
+    const QString fileName = app::askSaveFileName(
+        env_.saveFileName, {kCollectionFilter, QStringLiteral("REC"), saveFolder(*this)});
     if (fileName.isEmpty()) return;
     // The image behind the listed sets, not the temporary file: that may lag behind it after a full
     // disk, or hold what another copy of the program wrote since.
@@ -159,7 +160,8 @@ void TfrmMain::SaveCollection() {
 
 void TfrmMain::SaveGraph(PESGraph& chart) {
     const QPointer<PESGraph> target(&chart);
-    const QString fileName = env_.saveFileName(
+    const QString fileName = app::askSaveFileName(
+        env_.saveFileName,
         {decimalComma() ? kGraphFilterComma : kGraphFilter, QStringLiteral("GHF"), saveFolder(*this)});
     if (fileName.isEmpty() || !target) return;
     // The name decides, whichever entry of the filter it was chosen under.
@@ -209,7 +211,8 @@ void TfrmMain::ExportGrid(const files::StringGridModel& grid) {
     // Only rows that hold data: the grid keeps an empty row below its header while it has none.
     const int rows = grid.dataRowCount();
     const int lastColumn = grid.ColCount() - 1;
-    const QString fileName = env_.saveFileName(
+    const QString fileName = app::askSaveFileName(
+        env_.saveFileName,
         {decimalComma() ? kGridFilterComma : kGridFilter, QStringLiteral("TXT"), saveFolder(*this)});
     if (fileName.isEmpty() || !source) return;
     const app::RangeAnswer range = app::askRange(this, rows);

@@ -510,6 +510,41 @@ TEST_F(Save, CsvTypedUnderADecimalComma) {
     EXPECT_EQ(fileBytes(path("rows.csv")), crlfLines({date + ",14:03:00,40,5,,,,"}));
 }
 
+// A name typed without an extension is written as the type picked in the save dialog says; the chart
+// type, the one the dialog comes up with, keeps its "GHF".
+TEST_F(Save, ANameWithoutExtensionIsSavedAsThePickedType) {
+    const struct {
+        const char* name;
+        const char* window;
+        int picked;
+        QString typed;
+        QString saved;
+        QStringList lines;  // of a text file
+    } cases[] = {
+        {"chart type", "graph", 0, "set2b", "set2b.GHF", {}},
+        {"TXT", "graph", 1, "set2b", "set2b.txt", pointLines(1, 3, '\t')},
+        {"CSV", "graph", 2, "set2b", "set2b.csv", pointLines(1, 3, ',')},
+        {"table CSV", "table", 1, "rows", "rows.csv", {"a,b,,,,,"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* child = QString(c.window) == "graph" ? static_cast<QWidget*>(graph("Leq", 3))
+                                                      : table(TableHeader, {{"a", "b"}});
+        if (!c.lines.isEmpty()) answerRange({});
+        saveAnswers = {{path(c.typed), c.picked}};
+        main->Save1->trigger();
+        if (c.lines.isEmpty()) {
+            PESGraph loaded;
+            EXPECT_TRUE(app::LoadChartFile(loaded, path(c.saved)));
+        } else {
+            EXPECT_EQ(fileBytes(path(c.saved)), crlfLines(c.lines));
+        }
+        EXPECT_FALSE(QFile::exists(path(c.typed)));
+        EXPECT_TRUE(messages.empty());
+        delete child->parentWidget();
+    }
+}
+
 // A file that cannot be made or written is said so: the user, or the close question that asked for
 // the save, would otherwise take the data as saved.
 TEST_F(Save, AFileThatCannotBeWrittenIsReported) {

@@ -4,8 +4,10 @@
 
 namespace qm764::win {
 
-QString shortDateFormat(const QLocale& locale) {
-    const QString format = locale.dateFormat(QLocale::ShortFormat);
+namespace {
+
+QString widenedYear(const QString& format) {
+    if (!format.contains(u"yy")) return format;
     QString out;
     out.reserve(format.size() + 2);
     bool quoted = false;
@@ -22,10 +24,23 @@ QString shortDateFormat(const QLocale& locale) {
         if (!quoted && c == u'y' && run == 2)
             out += QStringLiteral("yyyy");
         else
-            out += format.mid(i, run);
+            out += QStringView(format).mid(i, run);
         i += run;
     }
     return out;
+}
+
+}  // namespace
+
+QString shortDateFormat(const QLocale& locale) {
+    // Asked for line by line by the text exports: the last locale's form is kept.
+    thread_local QLocale last = QLocale::c();
+    thread_local QString lastFormat = widenedYear(last.dateFormat(QLocale::ShortFormat));
+    if (locale != last) {
+        last = locale;
+        lastFormat = widenedYear(locale.dateFormat(QLocale::ShortFormat));
+    }
+    return lastFormat;
 }
 
 QString shortDateText(const QDate& date, const QLocale& locale) {

@@ -189,17 +189,14 @@ void TfrmMain::ExportChart(PESGraph& chart, const QString& fileName, QChar separ
         app::ShowMessage(this, chosen.message);
         return;
     }
-    files::Span span = *chosen.span;
-    // The room of a recording not yet taken lies at its end: the export ends with the last point that
-    // has a time, and its progress bar with it.
-    while (span.last >= span.first && source->XDataII(0, span.last - 1) == 0.0) --span.last;
+    const files::Span span = *chosen.span;
     files::ChartLineFormatter formatter(QLocale(), separator, source->NullDataValueY());
     exportLines(*this, fileName, span.lineCount(), [&](int k, QString& line) {
         if (!source) return LineStep::End;  // its window closed meanwhile
         const int point = span.first - 1 + k;
         const double x = source->XDataII(0, point);
-        // A point without a time in between (a table row whose date did not convert) has nothing to
-        // write; the points after it have.
+        // A point without a time has nothing to write: the room of a recording not yet taken, or a
+        // table row whose date did not convert, with points after it that have one.
         if (x == 0.0) return LineStep::Skip;
         formatter.format(x, source->YData(0, point), line);
         return LineStep::Write;

@@ -71,6 +71,36 @@ void BM_ExportChart1M(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportChart1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// A recording of a million points stopped after its first thousand: the points never taken are passed
+// over, so what they cost is the walk past them.
+void BM_ExportUnfilledRecording1M(benchmark::State& state) {
+    QTemporaryDir dir;
+    TfrmMain main(bench::quietEnvironment(dir));
+    main.resize(1200, 800);
+    main.show();
+
+    constexpr int n = 1'000'000;
+    constexpr int taken = 1000;
+    auto* window = new TfrmGraph(main);
+    window->setWindowTitle("Real-Time Graph");
+    PESGraph& chart = *window->PESGraph1;
+    const double start = 46369.5;
+    app::InitChart(chart, 1, n, start, start + n * Second, 30.0f, 130.0f, dir.path());
+    for (int k = 0; k < taken; ++k) {
+        chart.setXDataII(0, k, start + k * Second);
+        chart.setYData(0, k, 60.0f);
+    }
+
+    const QString fileName = dir.filePath("recording.txt");
+    for (auto _ : state) {
+        answerAll();
+        main.ExportChart(chart, fileName, files::kTab);
+    }
+    if (QFile(fileName).size() == 0) state.SkipWithError("nothing written");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ExportUnfilledRecording1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 // The floor under the export: a million lines of its length, each handed to the operating system
 // on its own, with no formatting and no window.
 void BM_WriteThrough1M(benchmark::State& state) {

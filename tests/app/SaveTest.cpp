@@ -346,6 +346,24 @@ TEST_F(Save, APointWithoutALevelLeavesItsLevelCellEmpty) {
     EXPECT_TRUE(messages.empty());
 }
 
+// A point without a time between points that have one (a table row whose date does not exist, drawn
+// as table to graph leaves it) is passed over, not taken for the end: every point with a time is
+// written, and the room of a recording not yet taken at the end still writes nothing.
+TEST_F(Save, APointWithoutATimeInBetweenIsPassedOver) {
+    TfrmGraph* w = graph("Graph", 10, 8);
+    w->PESGraph1->setXDataII(0, 2, 0.0);
+    w->PESGraph1->setYData(0, 2, float(w->PESGraph1->NullDataValueY()));
+    for (const QChar separator : {QChar(u'\t'), QChar(u',')}) {
+        const QString name = separator == u',' ? "holes.csv" : "holes.txt";
+        QStringList lines = pointLines(1, 8, separator);
+        lines.removeAt(2);
+        answerRange({});
+        save(path(name));
+        EXPECT_EQ(fileBytes(path(name)), crlfLines(lines)) << name.toStdString();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(Save, NoFileWhenNothingIsChosen) {
     const struct {
         const char* name;
@@ -484,7 +502,8 @@ TEST_F(Save, AWindowClosedDuringTheExportEndsIt) {
 // commas, the level keeping its own comma.
 TEST_F(Save, CsvTypedUnderADecimalComma) {
     QLocale::setDefault(German);
-    const QString date = German.toString(QDate(2026, 12, 13), QLocale::ShortFormat);
+    // With its century, though German's short date format writes the year with two digits.
+    const QString date = "13.12.2026";
     graph("Leq", 2);
     answerRange({});
     save(path("points.csv"));
@@ -496,6 +515,41 @@ TEST_F(Save, CsvTypedUnderADecimalComma) {
     save(path("rows.csv"));
     EXPECT_EQ(saveRequests.back().filter, GridFilterComma);
     EXPECT_EQ(fileBytes(path("rows.csv")), crlfLines({date + ",14:03:00,40,5,,,,"}));
+}
+
+// A name typed without an extension is written as the type picked in the save dialog says; the chart
+// type, the one the dialog comes up with, keeps its "GHF".
+TEST_F(Save, ANameWithoutExtensionIsSavedAsThePickedType) {
+    const struct {
+        const char* name;
+        const char* window;
+        int picked;
+        QString typed;
+        QString saved;
+        QStringList lines;  // of a text file
+    } cases[] = {
+        {"chart type", "graph", 0, "set2b", "set2b.GHF", {}},
+        {"TXT", "graph", 1, "set2b", "set2b.txt", pointLines(1, 3, '\t')},
+        {"CSV", "graph", 2, "set2b", "set2b.csv", pointLines(1, 3, ',')},
+        {"table CSV", "table", 1, "rows", "rows.csv", {"a,b,,,,,"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* child = QString(c.window) == "graph" ? static_cast<QWidget*>(graph("Leq", 3))
+                                                      : table(TableHeader, {{"a", "b"}});
+        if (!c.lines.isEmpty()) answerRange({});
+        saveAnswers = {{path(c.typed), c.picked}};
+        main->Save1->trigger();
+        if (c.lines.isEmpty()) {
+            PESGraph loaded;
+            EXPECT_TRUE(app::LoadChartFile(loaded, path(c.saved)));
+        } else {
+            EXPECT_EQ(fileBytes(path(c.saved)), crlfLines(c.lines));
+        }
+        EXPECT_FALSE(QFile::exists(path(c.typed)));
+        EXPECT_TRUE(messages.empty());
+        delete child->parentWidget();
+    }
 }
 
 // A file that cannot be made or written is said so: the user, or the close question that asked for

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,7 @@ struct EchoCase {
     float rate;
     std::vector<double> ticks;    // milliseconds after the start
     std::vector<double> sampled;  // the ticks that took a sample
+    friend void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RealTimeEchoTest : public ::testing::TestWithParam<EchoCase> {};

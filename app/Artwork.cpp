@@ -67,11 +67,23 @@ QCursor crossCursor() {
 }
 
 QIcon programIcon() {
-    return QIcon(":/icons/qm764.png");
+    // The larger sizes for a window manager that shows the icon large, or on a screen scaled by two.
+    QIcon icon;
+    for (const char* path :
+         {":/icons/qm764.png", ":/icons/program/qm764-128.png", ":/icons/program/qm764-256.png"})
+        icon.addPixmap(QPixmap(path));
+    return icon;
 }
 
 QIcon toolIcon(const QString& name) {
-    return QIcon(":/icons/" + name + ".png");
+    // Each picture is also drawn twice as large for screens scaled by two (the @2x file; its name gives
+    // the pixmap that ratio). QIcon would look for it by itself only where the whole application is
+    // scaled as the icon is made, not for a window on a second, scaled screen.
+    QIcon icon;
+    icon.addPixmap(QPixmap(":/icons/" + name + ".png"));
+    const QPixmap large(":/icons/" + name + "@2x.png");
+    if (!large.isNull()) icon.addPixmap(large);
+    return icon;
 }
 
 }  // namespace qm764::app

@@ -270,6 +270,10 @@ void TfrmMain::buildTimers() {
     LEQTimer = timer("LEQTimer", 40);
     RealTime_Timer = timer("RealTime_Timer", 500);
     Timer1 = timer("Timer1", 60000);
+    // The two half-second clocks keep time: a coarse timer may tick up to 5 % early to share its
+    // wake-up with others, and a recording at 0.5 s would then be denser than it says.
+    MainTimer->setTimerType(Qt::PreciseTimer);
+    RealTime_Timer->setTimerType(Qt::PreciseTimer);
     connect(MainTimer, &QTimer::timeout, this, &TfrmMain::MainTimerTimer);
     connect(MaxMinTimer, &QTimer::timeout, this, &TfrmMain::MaxMinTimerTimer);
     connect(RealTime_Timer, &QTimer::timeout, this, &TfrmMain::RealTime_TimerTimer);

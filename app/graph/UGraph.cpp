@@ -23,6 +23,7 @@
 
 #include "app/Artwork.h"
 #include "app/ChildPlacement.h"
+#include "app/KeyboardMenu.h"
 #include "controls/Slider2.h"
 #include "platform/chart/PESGraph.h"
 
@@ -419,6 +420,8 @@ void TfrmGraph::buildStatistic() {
     Slider1->SetMax(100);
     Slider1->SetValue1(0);
     Slider1->SetValue2(100);
+    Slider1->setAccessibleName("Cursors A and B");
+    Slider1->SetThumbNames("Cursor A", "Cursor B");
 
     auto* fields = new QWidget;
     column->addWidget(new TClipPanel(pnlStatistic, fields), 1);
@@ -474,6 +477,7 @@ void TfrmGraph::connectHandlers() {
     connect(Grid2->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmGraph::Grid2Click);
     connect(Grid2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Grid2->viewport()->mapToGlobal(pos)); });
+    qm764::app::openMenuFromKeyboard(*Grid2, *PopupMenu1);
     connect(ChangeDateTime1, &QAction::triggered, this, &TfrmGraph::ChangeDateTime1Click);
 
     // A checkable button acts on its toggle, which a click, the keyboard and a screen reader's toggle

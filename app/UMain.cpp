@@ -502,6 +502,10 @@ void TfrmMain::Tile1Click() {
 
 void TfrmMain::Cascade1Click() {
     ClientArea->cascadeSubWindows();
+    // The cascade gives each window its size hint wherever its step puts it; with no scroll bars on the
+    // client area, a window keeps what of that size the area holds from there.
+    for (QMdiSubWindow* frame : ClientArea->subWindowList())
+        if (frame->isVisible()) app::cutInside(*frame);
 }
 
 void TfrmMain::About1Click() {

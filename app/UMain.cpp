@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/ChildPlacement.h"
@@ -322,14 +323,14 @@ void TfrmMain::FormShow() {
         frmAbout_->close();
     }
 
+    // A window manager sizes a maximised main window only after it has been shown: the windows made
+    // until then are laid out again once, for the size the window then has.
+    awaitingFirstSize_ = true;
+    ClientArea->installEventFilter(this);
     CreateRealTimeGraph();
     if (QMdiSubWindow* frame = frameOf(State.RealTimeGraph)) {
-        placeRealTimeGraph(*frame);
+        placeChild(*frame, [this](QMdiSubWindow& f) { placeRealTimeGraph(f); });
         ClientArea->setActiveSubWindow(frame);
-        // A window manager sizes a maximised main window only after it has been shown: the layout
-        // is made again once, for the size the window then has.
-        firstLayout_ = frame->geometry();
-        ClientArea->installEventFilter(this);
     }
 
     Setup1->setVisible(false);
@@ -346,8 +347,13 @@ void TfrmMain::placeRealTimeGraph(QMdiSubWindow& frame) {
         frame, QRect(left, 0, width() - left - 5, height() - Panel1->height() - StatusBar1->height() - 40));
 }
 
+void TfrmMain::placeChild(QMdiSubWindow& frame, std::function<void(QMdiSubWindow&)> rule) {
+    rule(frame);
+    if (awaitingFirstSize_) startLayout_.push_back({&frame, frame.geometry(), std::move(rule)});
+}
+
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ClientArea && event->type() == QEvent::Resize && firstLayout_) {
+    if (watched == ClientArea && event->type() == QEvent::Resize && awaitingFirstSize_) {
         // Queued, so that every size the window manager sends in one go is in before the layout.
         QMetaObject::invokeMethod(this, &TfrmMain::layOutAfterWindowManager, Qt::QueuedConnection);
     }
@@ -355,14 +361,15 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmMain::layOutAfterWindowManager() {
-    if (!firstLayout_) return;
-    const QRect placed = *firstLayout_;
-    firstLayout_.reset();
+    if (!awaitingFirstSize_) return;
+    awaitingFirstSize_ = false;
     ClientArea->removeEventFilter(this);
-    // A Real-Time Graph the user has moved, sized or closed meanwhile is left as it is.
-    QMdiSubWindow* frame = frameOf(State.RealTimeGraph);
-    if (frame && !frame->isMinimized() && !frame->isMaximized() && frame->geometry() == placed)
-        placeRealTimeGraph(*frame);
+    // A window the user has moved, sized or closed meanwhile is left as it is.
+    for (const StartPlacement& start : std::exchange(startLayout_, {})) {
+        QMdiSubWindow* frame = start.frame;
+        if (frame && !frame->isMinimized() && !frame->isMaximized() && frame->geometry() == start.placed)
+            start.rule(*frame);
+    }
 }
 
 bool TfrmMain::FormCloseQuery() {

@@ -1,6 +1,7 @@
 #include "app/UMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -40,6 +41,21 @@
 using namespace qm764;
 
 namespace {
+
+// The focus into a child window's controls: the one that had it last, else the first that Tab reaches.
+void focusInside(QMdiSubWindow& frame) {
+    QWidget* content = frame.widget();
+    const QWidget* focus = QApplication::focusWidget();
+    if (!content || (focus && focus != content && content->isAncestorOf(focus))) return;
+    const auto takesFocus = [content](const QWidget* w) {
+        return w && w != content && content->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+               (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* target = takesFocus(content->focusWidget()) ? content->focusWidget() : nullptr;
+    for (QWidget* w = content->nextInFocusChain(); !target && w && w != content; w = w->nextInFocusChain())
+        if (takesFocus(w)) target = w;
+    if (target) target->setFocus(Qt::TabFocusReason);
+}
 
 QAction* item(QMenu* menu, const char* name, const QString& caption) {
     auto* action = menu->addAction(caption);
@@ -82,8 +98,22 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
     ClientArea = new QMdiArea(this);
     ClientArea->setObjectName("ClientArea");
     setCentralWidget(ClientArea);
-    connect(ClientArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* frame) {
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
         if (auto* panel = frame ? qobject_cast<TfrmPanel*>(frame->widget()) : nullptr) panel->FormActivate();
+        // The window that takes over from one closed or minimised takes the keyboard as well, so the
+        // keyboard goes on without a click; Qt leaves the focus on its frame. The one before is still
+        // shown while the client area hands over, and gone once it has done; by then another window
+        // may have been activated, which keeps the focus it has.
+        if (frame)
+            QMetaObject::invokeMethod(
+                frame,
+                [this, frame, before = lastActive_] {
+                    const bool stillActive = ClientArea->activeSubWindow() == frame;
+                    if (stillActive && (!before || !before->isVisible() || before->isMinimized()))
+                        focusInside(*frame);
+                },
+                Qt::QueuedConnection);
+        lastActive_ = frame;
     });
 
     buildMenus();
@@ -107,6 +137,9 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     win::keepUnfinishedFileRecordsIn({});
+    // The client area goes with the base class, after this window's members: what it says while it
+    // goes must not reach them.
+    ClientArea->disconnect(this);
 }
 
 void TfrmMain::buildMenus() {
@@ -462,7 +495,9 @@ void TfrmMain::fillWindowMenu() {
         // A title is a caption or a file's path: an & in it is shown, not made an Alt key.
         QString title = frame->windowTitle();
         title.replace(u'&', QStringLiteral("&&"));
-        QAction* a = Window1->addAction(QString("&%1 %2").arg(number++).arg(title));
+        // Only 1 to 9 are Alt keys: "&10" would be Alt+1 a second time.
+        const QString mark = number <= 9 ? QStringLiteral("&") : QString();
+        QAction* a = Window1->addAction(QString("%1%2 %3").arg(mark).arg(number++).arg(title));
         a->setCheckable(true);
         a->setChecked(frame == ClientArea->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {

@@ -296,6 +296,7 @@ private:
     std::unique_ptr<qm764::meter::MeterTransactions> transactions_;
     std::unique_ptr<qm764::meter::LoggerTransfer> logger_;
     QPointer<TfrmAbout> frmAbout_;
+    QPointer<QMdiSubWindow> lastActive_;  // the child window active before the one active now
     bool shown_ = false;
     // The children made since the first showing, where their rules put them, until the client area's
     // first resize after it.

@@ -126,8 +126,8 @@ private:
     std::function<QSize()> readable_;
 };
 
-// A chart is readable while its level labels stand apart: a quarter of a short screen's height, never
-// more than 250 pixels, never less than 150.
+// A chart is readable while its level labels stand apart: a little over a quarter of the screen's
+// height, never less than 150 pixels, and 250 are enough on any screen.
 int readableChartHeight(const QScreen* screen) {
     const int screenHeight = screen ? screen->availableGeometry().height() : 0;
     return std::clamp(screenHeight * 28 / 100, 150, 250);

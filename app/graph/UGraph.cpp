@@ -23,6 +23,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/Artwork.h"
 #include "app/ChildPlacement.h"
 #include "app/KeyboardMenu.h"

@@ -18,8 +18,6 @@ namespace {
 constexpr int kColumns = 7;
 constexpr int kRowHeight = 18;
 constexpr int kColumnWidth = 64;
-// The window's outer size as it was laid out; where it goes is the client area's choice.
-constexpr QSize kFrameSize(405, 460);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include "app/ChildHost.h"
@@ -24,6 +25,9 @@ public:
     // written the header when this returns. The window frees itself when it is closed.
     explicit TfrmList(TChildHost& host);
     ~TfrmList() override;
+
+    // The window's outer size as it was laid out; where it goes is the client area's choice.
+    static constexpr QSize kFrameSize{405, 460};
 
     QTableView* Grid1;
 

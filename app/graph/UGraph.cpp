@@ -16,10 +16,15 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <functional>
 
 #include "app/Artwork.h"
 #include "app/ChildPlacement.h"
@@ -32,6 +37,7 @@ using namespace qm764;
 namespace {
 
 constexpr QSize kClientSize{986, 568};
+constexpr int kStatisticHeight = 113;
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption) {
     auto* l = new QLabel(caption, parent);
@@ -111,25 +117,63 @@ QLabel* at(QWidget* parent) {
     return new QLabel(QStringLiteral("@"), parent);
 }
 
+// A pane whose smallest size the window works out: the splitters hold it there, and the scroll area
+// scrolls it rather than squeeze it further.
+class TReadablePane : public QWidget {
+public:
+    TReadablePane(QWidget* parent, std::function<QSize()> readable)
+        : QWidget(parent), readable_(std::move(readable)) {}
+    QSize minimumSizeHint() const override { return readable_(); }
+
+private:
+    std::function<QSize()> readable_;
+};
+
+// A chart is readable while its level labels stand apart: a little over a quarter of the screen's
+// height, never less than 150 pixels, and 250 are enough on any screen.
+int readableChartHeight(const QScreen* screen) {
+    const int screenHeight = screen ? screen->availableGeometry().height() : 0;
+    return std::clamp(screenHeight * 28 / 100, 150, 250);
+}
+
 }  // namespace
 
 TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
-    : QWidget(nullptr), host_(host), state_(host.programState()) {
+    : QWidget(nullptr), host_(host), state_(host.programState()), statisticHeight_(kStatisticHeight) {
     setObjectName("frmGraph");
     setWindowTitle("Graph");
     setWindowIcon(app::programIcon());
 
+    // Everything sits on a page that keeps its readable size: a window made smaller than that (by Tile,
+    // Cascade, the user or a small screen) scrolls the page instead of collapsing the chart or cutting
+    // off the statistics.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("pnlScroll");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    // Not a stop of its own for Tab: the page scrolls to whichever control takes the focus.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    outer->addWidget(scroll_);
+    page_ = new TReadablePane(nullptr, [this] { return readableSize(); });
+    page_->setObjectName("pnlPage");
+    auto* pageLayout = new QHBoxLayout(page_);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter2 = new QSplitter(Qt::Horizontal, page_);
     Splitter2->setObjectName("Splitter2");
     Splitter2->setHandleWidth(1);
     Splitter2->setChildrenCollapsible(false);
-    outer->addWidget(Splitter2);
+    pageLayout->addWidget(Splitter2);
 
     buildDataSets();
 
-    pnlRight = new QWidget(Splitter2);
+    // The data-set list keeps the width it was given while the window has room; when it has not, the
+    // chart's side keeps its readable width and the list gives way (the splitter shrinks a pane that
+    // does not stretch once the one that does stands at its least).
+    pnlRight = new TReadablePane(Splitter2, [this] {
+        return QSize(std::max(0, readableSize().width() - dataSetsShare().width()), 0);
+    });
     pnlRight->setObjectName("pnlRight");
     auto* right = new QVBoxLayout(pnlRight);
     right->setContentsMargins(0, 0, 0, 0);
@@ -156,6 +200,7 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
     PESGraph1->setViewingStyle(qm764::chart::sgColor);
     PESGraph1->setAllowCustomization(true);
     PESGraph1->setAllowDataHotSpots(false);
+    PESGraph1->setMinimumHeight(readableChartHeight(host_.clientArea()->screen()));
     graph->addWidget(PESGraph1, 1);
     Panel12 = new QLabel(pnlGraph);
     Panel12->setObjectName("Panel12");
@@ -170,8 +215,16 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
     Splitter1->addWidget(pnlStatistic);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
-    // The cursor panel opens 113 pixels high; the splitter above it lets the user change that.
-    Splitter1->setSizes({kClientSize.height() - 113 - Splitter1->handleWidth(), 113});
+    // The cursor panel opens 113 pixels high; the splitter above it lets the user change that, and the
+    // page keeps room for what the user chose.
+    Splitter1->setSizes(
+        {kClientSize.height() - kStatisticHeight - Splitter1->handleWidth(), kStatisticHeight});
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
+        statisticHeight_ = pnlStatistic->height();
+        page_->updateGeometry();
+    });
+    laidOut_ = true;
+    scroll_->setWidget(page_);
 
     connectHandlers();
     resize(kClientSize);
@@ -328,7 +381,8 @@ void TfrmGraph::buildGraphStatistic() {
     auto* holder = new QVBoxLayout(pnlGraphStatistic);
     holder->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget;
-    holder->addWidget(new TClipPanel(pnlGraphStatistic, content));
+    fieldBlocks_[0] = new TClipPanel(pnlGraphStatistic, content);
+    holder->addWidget(fieldBlocks_[0]);
     auto* grid = new QGridLayout(content);
     grid->setContentsMargins(8, 4, 8, 4);
     grid->setHorizontalSpacing(6);
@@ -424,7 +478,8 @@ void TfrmGraph::buildStatistic() {
     Slider1->SetThumbNames("Cursor A", "Cursor B");
 
     auto* fields = new QWidget;
-    column->addWidget(new TClipPanel(pnlStatistic, fields), 1);
+    fieldBlocks_[1] = new TClipPanel(pnlStatistic, fields);
+    column->addWidget(fieldBlocks_[1], 1);
     auto* grid = new QGridLayout(fields);
     grid->setContentsMargins(8, 0, 8, 0);
     grid->setHorizontalSpacing(6);
@@ -523,4 +578,34 @@ void TfrmGraph::connectHandlers() {
 
 QWidget* TfrmGraph::frameWindow() {
     return frame_ ? static_cast<QWidget*>(frame_.data()) : this;
+}
+
+QSize TfrmGraph::sizeHint() const {
+    // Window > Cascade gives each window its size hint: the window's own client size.
+    return kClientSize;
+}
+
+QSize TfrmGraph::dataSetsShare() const {
+    if (pnlDataSets->isHidden()) return {};
+    return {pnlDataSets->minimumSizeHint().width() + Splitter2->handleWidth(),
+            pnlDataSets->minimumSizeHint().height()};
+}
+
+QSize TfrmGraph::readableSize() const {
+    if (!laidOut_) return {};
+    // Every statistics field and tool at its natural width; below the tool bar and the statistics the
+    // chart at its readable height, and the cursor panel at the height it was given.
+    int width = ToolBar1->sizeHint().width();
+    for (const QWidget* block : fieldBlocks_) {
+        // The block's own width, and the frame and margins of the panel around it.
+        const QWidget* panel = block->parentWidget();
+        if (panel->isHidden()) continue;
+        const QMargins frame = panel->contentsMargins(), inner = panel->layout()->contentsMargins();
+        width = std::max(
+            width, block->sizeHint().width() + frame.left() + frame.right() + inner.left() + inner.right());
+    }
+    int height = pnlGraph->minimumSizeHint().height();
+    if (!pnlStatistic->isHidden()) height += Splitter1->handleWidth() + statisticHeight_;
+    const QSize list = dataSetsShare();
+    return {width + list.width(), std::max(height, list.height())};
 }

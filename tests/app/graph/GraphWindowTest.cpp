@@ -17,6 +17,8 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -459,6 +461,34 @@ TEST(CrossCursor, ArmsMeetWhereTheCrossAnnotationLands) {
     EXPECT_EQ(QColor(cross.pixel(26, 26)), QColor(Qt::black));
 }
 
+// A window too narrow for the data-set list and the statistics side by side: the list gives way, and
+// below that the page scrolls, so no statistics field is cut off and the chart keeps its readable
+// height; with room again the list has its width back.
+TEST_F(GraphWindow, DataSetListGivesWayBeforeTheStatisticsAndTakesItsWidthBack) {
+    TfrmGraph* w = window(DataLoggerCaption);
+    w->pnlDataSets->show();
+    const auto* scroll = w->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    struct Step {
+        int frameWidth;
+        bool listWhole, scrolls;
+    };
+    for (const Step& step : {Step{1280, true, false}, Step{900, false, false}, Step{600, false, true},
+                             Step{1280, true, false}}) {
+        SCOPED_TRACE(step.frameWidth);
+        w->frameWindow()->resize(step.frameWidth, 600);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w->pnlDataSets->width() == 305, step.listWhole) << w->pnlDataSets->width();
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), step.scrolls);
+        EXPECT_GE(w->PESGraph1->height(), 150);
+        for (QLineEdit* field : w->findChildren<QLineEdit*>()) {
+            if (!field->isVisibleTo(w) || field->accessibleName().isEmpty()) continue;
+            const QRect inPane(field->mapTo(w->pnlRight, QPoint()), field->size());
+            EXPECT_TRUE(w->pnlRight->rect().contains(inPane)) << field->accessibleName().toStdString();
+        }
+    }
+}
+
 TEST_F(GraphWindow, MonochromeAndUndoZoom) {
     TfrmGraph* w = window("Graph", tenLevels());
     w->ToolButton7->trigger();
@@ -479,7 +509,8 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
     for (int c = 0; c < w->Grid2->columnCount(); ++c) header << w->Grid2->horizontalHeaderItem(c)->text();
     EXPECT_EQ(header, QStringList({"Set", "DATE", "TIME", "Rate", "Nums", "A/C", "Fa/Sl", "LEVEL"}));
 
-    w->pnlDataSets->show();  // the data logger's role
+    w->frameWindow()->resize(1280, 600);  // room for the list beside the statistics
+    w->pnlDataSets->show();               // the data logger's role
     QCoreApplication::processEvents();
     EXPECT_EQ(w->pnlDataSets->width(), 305);
 

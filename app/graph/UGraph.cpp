@@ -512,6 +512,9 @@ void TfrmGraph::connectHandlers() {
     connect(PESGraph1, &PESGraph::OnZoomIn, this, &TfrmGraph::PESGraph1ZoomIn);
     connect(PESGraph1, &PESGraph::OnDataHotSpot, this, &TfrmGraph::PESGraph1DataHotSpot);
     connect(PESGraph1, &PESGraph::OnCustomizeDlg, this, &TfrmGraph::PESGraph1CustomizeDlg);
+    // A resize of the window comes before the chart's own layout for the new size: the slider follows
+    // the chart, not the window.
+    connect(PESGraph1, &PESGraph::laidOut, this, &TfrmGraph::FormResize);
 
     connect(Slider1, &Tslider2::OnValueChange1, this, &TfrmGraph::Slider1ValueChange1);
     connect(Slider1, &Tslider2::OnValueChange2, this, &TfrmGraph::Slider1ValueChange1);

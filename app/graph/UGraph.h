@@ -89,6 +89,9 @@ public:
     void FormActivate();
     bool FormCloseQuery();
     void FormClose();
+    // Runs whenever the chart has been laid out for a new size (a resize of the window, Tile, Cascade,
+    // maximise, a splitter, the data-set list shown) or a new scale: only then does the plot area
+    // stand where the next picture shows it.
     void FormResize();
     bool ChildCloseQuery() override { return FormCloseQuery(); }
 
@@ -147,7 +150,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -102,6 +102,8 @@ public:
     // Highlights the row of the set the window now shows, without asking to show it again, so that
     // the highlight, the chart and what File > Save takes as the selected set agree.
     void markShownDataSet(int index);
+    // Widens the data-set list to show all its columns, where the window has room for it.
+    void showEveryDataSetColumn();
 
     // Tool bar
     void ToolButton1Click();

@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -236,6 +238,38 @@ TEST_P(EveryStep, ThumbsStandUnderTheirLinesAndTheTimeLabelsKeepClear) {
         expectThumbsUnderTheirLines(*w, step.what);
         EXPECT_TRUE(qm764::chart::tickLabelsClear(*w->PESGraph1->plot()->xAxis)) << step.what;
     }
+}
+
+// Every read-out of the window wholly in view, none cut off by the pane's or the frame's edge.
+void expectEveryFieldInView(TfrmGraph& w) {
+    int fields = 0;
+    for (QWidget* field : w.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(field) && !qobject_cast<QComboBox*>(field)) continue;
+        if (!field->isVisibleTo(&w) || qobject_cast<QComboBox*>(field->parentWidget())) continue;
+        ++fields;
+        EXPECT_EQ(field->visibleRegion().boundingRect(), field->rect())
+            << field->objectName().toStdString() << " (" << field->accessibleName().toStdString()
+            << ") is cut off";
+    }
+    EXPECT_EQ(fields, 17);
+}
+
+// The data-set list shows all its columns, the last in view without scrolling.
+void expectEveryDataSetColumnInView(TfrmGraph& w) {
+    const QHeaderView& header = *w.Grid2->horizontalHeader();
+    const int last = header.count() - 1;
+    EXPECT_LE(header.sectionViewportPosition(last) + header.sectionSize(last), w.Grid2->viewport()->width())
+        << "the list is " << w.Grid2->viewport()->width() << " wide";
+    EXPECT_FALSE(w.Grid2->horizontalScrollBar()->isVisible());
+}
+
+TEST_F(GraphGeometry, DataLoggerMaximisedShowsEveryFieldAndEveryColumn) {
+    TfrmGraph* w = dataLogger();
+    ASSERT_TRUE(w);
+    main->frameOf(w)->showMaximized();
+    settle();
+    expectEveryFieldInView(*w);
+    expectEveryDataSetColumnInView(*w);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, EveryStep,

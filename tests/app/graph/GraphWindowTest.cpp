@@ -10,12 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -480,7 +482,9 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
 
     w->pnlDataSets->show();  // the data logger's role
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->pnlDataSets->width(), 305);
+    // As wide as its columns, the last of them ("LEVEL") in view beside room for a scroll bar.
+    EXPECT_LE(w->Grid2->horizontalHeader()->length() + w->Grid2->verticalScrollBar()->sizeHint().width(),
+              w->Grid2->viewport()->width());
 
     QSignalSpy shown(w, &TfrmGraph::ShowDataSet);
     QSignalSpy redated(w, &TfrmGraph::ChangeSetStart);

@@ -26,9 +26,10 @@ PlotRect plotRect(const PESGraph& chart) {
 }
 
 // Where the points at the ends of the slider's range stand on the chart as it is laid out now; none
-// where the range names no two points holding a level at a time.
+// where the range is not the series from its first point to its last (a recording under way fills a
+// chart longer than the range the last one left), or an end holds no level at a time.
 std::optional<PointColumns> pointColumns(const PESGraph& chart, int first, int last) {
-    if (first < 0 || last >= chart.Points() || first >= last) return std::nullopt;
+    if (first != 0 || last != chart.Points() - 1 || first >= last) return std::nullopt;
     int columns[2] = {};
     for (const int k : {0, 1}) {
         const int p = k == 0 ? first : last;

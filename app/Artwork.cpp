@@ -1,6 +1,7 @@
 #include "app/Artwork.h"
 
 #include <QFile>
+#include <QGuiApplication>
 
 #include "app/JpegPicture.h"
 
@@ -42,10 +43,22 @@ QPixmap panelPicture(PanelPicture picture) {
 }
 
 TLcdBitmaps loadLcdBitmaps() {
+    // Where a screen has more device pixels than layout pixels (a scale factor above 1), the digits
+    // come from their drawing at twice the density: doubled pixels would show as blocks.
+    const bool dense = qGuiApp && qGuiApp->devicePixelRatio() > 1.0;
+    const auto load = [dense](const QString& name) {
+        if (dense) {
+            QPixmap sharp(":/lcd/" + name + "@2x.png");
+            if (!sharp.isNull()) {
+                sharp.setDevicePixelRatio(2.0);
+                return sharp;
+            }
+        }
+        return QPixmap(":/lcd/" + name + ".png");
+    };
     TLcdBitmaps bitmaps;
-    for (int i = 0; i < 16; ++i) bitmaps[std::size_t(i)] = QPixmap(QString(":/lcd/LCD%1.png").arg(i));
-    for (int i = 0; i < 10; ++i)
-        bitmaps[std::size_t(kLcdSmallBase + i)] = QPixmap(QString(":/lcd/LCDS%1.png").arg(i));
+    for (int i = 0; i < 16; ++i) bitmaps[std::size_t(i)] = load(QString("LCD%1").arg(i));
+    for (int i = 0; i < 10; ++i) bitmaps[std::size_t(kLcdSmallBase + i)] = load(QString("LCDS%1").arg(i));
     return bitmaps;
 }
 
@@ -54,11 +67,23 @@ QCursor crossCursor() {
 }
 
 QIcon programIcon() {
-    return QIcon(":/icons/qm764.png");
+    // The larger sizes for a window manager that shows the icon large, or on a screen scaled by two.
+    QIcon icon;
+    for (const char* path :
+         {":/icons/qm764.png", ":/icons/program/qm764-128.png", ":/icons/program/qm764-256.png"})
+        icon.addPixmap(QPixmap(path));
+    return icon;
 }
 
 QIcon toolIcon(const QString& name) {
-    return QIcon(":/icons/" + name + ".png");
+    // Each picture is also drawn twice as large for screens scaled by two (the @2x file; its name gives
+    // the pixmap that ratio). QIcon would look for it by itself only where the whole application is
+    // scaled as the icon is made, not for a window on a second, scaled screen.
+    QIcon icon;
+    icon.addPixmap(QPixmap(":/icons/" + name + ".png"));
+    const QPixmap large(":/icons/" + name + "@2x.png");
+    if (!large.isNull()) icon.addPixmap(large);
+    return icon;
 }
 
 }  // namespace qm764::app

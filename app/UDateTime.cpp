@@ -8,6 +8,7 @@
 #include <QTimeEdit>
 
 #include "app/ScopedWindow.h"
+#include "platform/win/DateFormats.h"
 
 using namespace qm764::app;
 
@@ -39,6 +40,7 @@ TfrmDateTime::TfrmDateTime(QWidget* owner) : TSmallDialog(owner) {
     DatePicker = new QDateEdit(this);
     DatePicker->setGeometry(12, 72, 103, 20);
     DatePicker->setCalendarPopup(true);
+    DatePicker->setDisplayFormat(qm764::win::shortDateFormat(DatePicker->locale()));
     DatePicker->setAccessibleName("Date");
     TimePicker = new QTimeEdit(this);
     TimePicker->setGeometry(132, 72, 97, 20);

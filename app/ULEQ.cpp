@@ -247,7 +247,7 @@ void TfrmLEQ::Button1Click() {
 void TfrmLEQ::Button2Click() {
     const TFileDialogRequest request{QStringLiteral("|*.txt"), QStringLiteral("txt"),
                                      leq_.saveFolder ? leq_.saveFolder() : QString()};
-    const QString fileName = leq_.saveFileName ? leq_.saveFileName(request) : QString();
+    const QString fileName = app::askSaveFileName(leq_.saveFileName, request);
     if (fileName.isEmpty()) return;
     const files::StringGridModel& g = *model_;
     QStringList lines;

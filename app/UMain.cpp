@@ -32,6 +32,7 @@
 #include "meter/MeterTransactions.h"
 #include "meter/ui/USetup.h"
 #include "platform/vdlnk/Vdlnk.h"
+#include "platform/win/ReplacingFile.h"
 #include "platform/win/Settings.h"
 #include "platform/win/UserFolder.h"
 
@@ -96,9 +97,16 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
         meter::MainTimerSwitch{[this] { MainTimer->stop(); }, [this] { MainTimer->start(); }});
     ClientWndProc();
     FormCreate();
+
+    // A save killed on a filesystem without unnamed files left a named temporary file: it goes now.
+    const QString unfinished = programDataFolder() + "unfinished";
+    win::removeUnfinishedFiles(unfinished);
+    win::keepUnfinishedFileRecordsIn(unfinished);
 }
 
-TfrmMain::~TfrmMain() = default;
+TfrmMain::~TfrmMain() {
+    win::keepUnfinishedFileRecordsIn({});
+}
 
 void TfrmMain::buildMenus() {
     QMenuBar* bar = menuBar();
@@ -262,6 +270,10 @@ void TfrmMain::buildTimers() {
     LEQTimer = timer("LEQTimer", 40);
     RealTime_Timer = timer("RealTime_Timer", 500);
     Timer1 = timer("Timer1", 60000);
+    // The two half-second clocks keep time: a coarse timer may tick up to 5 % early to share its
+    // wake-up with others, and a recording at 0.5 s would then be denser than it says.
+    MainTimer->setTimerType(Qt::PreciseTimer);
+    RealTime_Timer->setTimerType(Qt::PreciseTimer);
     connect(MainTimer, &QTimer::timeout, this, &TfrmMain::MainTimerTimer);
     connect(MaxMinTimer, &QTimer::timeout, this, &TfrmMain::MaxMinTimerTimer);
     connect(RealTime_Timer, &QTimer::timeout, this, &TfrmMain::RealTime_TimerTimer);
@@ -323,8 +335,7 @@ void TfrmMain::FormShow() {
     Setup1->setVisible(false);
 
     // 188.8 until the first decoded reply.
-    panel->MainD[0]->setPixmap(LcdBitmaps[1]);
-    for (std::size_t i = 1; i < 4; ++i) panel->MainD[i]->setPixmap(LcdBitmaps[8]);
+    panel->ShowLevel({1, 8, 8, 8}, LcdBitmaps);
 }
 
 void TfrmMain::placeRealTimeGraph(QMdiSubWindow& frame) {

@@ -85,21 +85,8 @@ void TfrmMain::UpdatePanel(const meter::TStatusView& view) {
     panel->imgOVER->setVisible(view.over);
     panel->lblFULL->setVisible(view.memoryFull);
 
-    if (view.clock && !view.clock->skip) {
-        for (int pair = 0; pair < view.clock->pairCount; ++pair) {
-            for (int digit = 0; digit < 2; ++digit) {
-                const int value = view.clock->pairs[std::size_t(pair)][std::size_t(digit)];
-                if (value < 0 || value > 9) continue;
-                panel->LCDT[std::size_t(2 + 2 * pair + digit)]->setPixmap(
-                    LcdBitmaps[std::size_t(app::kLcdSmallBase + value)]);
-            }
-        }
-    }
-
-    for (std::size_t i = 0; i < panel->MainD.size(); ++i) {
-        const int index = view.digits[i];
-        if (index >= 0 && index < 16) panel->MainD[i]->setPixmap(LcdBitmaps[std::size_t(index)]);
-    }
+    if (view.clock) panel->ShowClock(*view.clock, LcdBitmaps);
+    panel->ShowLevel(view.digits, LcdBitmaps);
 
     switch (view.maxMin) {
         case MaxMinAction::HideBothStopBlink:
@@ -128,13 +115,7 @@ void TfrmMain::UpdatePanel(const meter::TStatusView& view) {
             break;
     }
 
-    if (view.range) {
-        panel->lblRangeLow->setText(QString::fromStdString(view.range->low));
-        panel->lblRangeLow->adjustSize();
-        panel->lblRangeHigh->setText(QString::fromStdString(view.range->high));
-        panel->lblRangeHigh->adjustSize();
-        panel->imgColorBar->resize(view.range->barWidth, panel->imgColorBar->height());
-    }
+    if (view.range) panel->ShowRange(*view.range);
 }
 
 void TfrmMain::MaxMinTimerTimer() {

@@ -98,7 +98,8 @@ void TfrmMain::OpenCollection() {
     const double now = currentDateTime();
     OpenDataLoggerGraph(now, false);
     openDefaultSuffix_ = QStringLiteral("REC");
-    const QString fileName = env_.openFileName({kCollectionFilter, openDefaultSuffix_, openFolder()});
+    const QString fileName =
+        env_.openFileName({kCollectionFilter, openDefaultSuffix_, openFolder()}).fileName;
     if (fileName.isEmpty()) return;
     openCollectionFile(fileName);
 }
@@ -122,7 +123,8 @@ void TfrmMain::openCollectionFile(const QString& fileName) {
 
 void TfrmMain::OpenSingle() {
     const QString fileName =
-        env_.openFileName({singleFilter(QLocale().decimalPoint()), openDefaultSuffix_, openFolder()});
+        env_.openFileName({singleFilter(QLocale().decimalPoint()), openDefaultSuffix_, openFolder()})
+            .fileName;
     if (fileName.isEmpty()) return;
     openSingleFile(fileName);
 }

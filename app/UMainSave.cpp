@@ -51,13 +51,15 @@ QString saveFolder(const TfrmMain& main) {
     return main.UserFolder.isEmpty() ? main.programDataFolder() : main.UserFolder;
 }
 
-// Writes the lines lineAt makes for 0, 1, ... count - 1 (false: the export ends there) under the saving
-// progress window. Messages are let through between lines, so Cancel and the main window's timers
-// stay live; each line has reached the operating system before the next is made. The lines go into a
-// new file beside the chosen one, which takes its place when the export ends, cancelled too (with every
-// line written): a failed write (a full disk) or a killed program leaves the user's old file as it was.
-// A file that cannot be created or written is reported: the user, or the close question that asked
-// for the save, would otherwise take it as saved.
+// What the export does with item k: writes the line lineAt made, passes over the item, or ends there.
+enum class LineStep { Write, Skip, End };
+
+// Writes the lines lineAt makes for 0, 1, ... count - 1 under the saving progress window. Messages
+// are let through between lines, so Cancel and the main window's timers stay live; each line has reached the
+// operating system before the next is made. The lines go into a new file beside the chosen one, which takes
+// its place when the export ends, cancelled too (with every line written): a failed write (a full disk) or a
+// killed program leaves the user's old file as it was. A file that cannot be created or written is reported:
+// the user, or the close question that asked for the save, would otherwise take it as saved.
 template <class LineAt>
 void exportLines(TfrmMain& main, const QString& fileName, int count, LineAt lineAt) {
     app::ScopedWindow<TfrmScope> progress = app::showSavingProgress(&main, count);
@@ -75,8 +77,9 @@ void exportLines(TfrmMain& main, const QString& fileName, int count, LineAt line
     bool failed = false;
     QString line;
     for (int k = 0; k < count; ++k) {
-        if (!lineAt(k, line)) break;
-        if (!file.writeLine(line)) {
+        const LineStep step = lineAt(k, line);
+        if (step == LineStep::End) break;
+        if (step == LineStep::Write && !file.writeLine(line)) {
             failed = true;
             break;
         }
@@ -137,7 +140,8 @@ void TfrmMain::Save1Click() {
 }
 
 void TfrmMain::SaveCollection() {
-    const QString fileName = env_.saveFileName({kCollectionFilter, QStringLiteral("REC"), saveFolder(*this)});
+    const QString fileName = app::askSaveFileName(
+        env_.saveFileName, {kCollectionFilter, QStringLiteral("REC"), saveFolder(*this)});
     if (fileName.isEmpty()) return;
     // The image behind the listed sets, not the temporary file: that may lag behind it after a full
     // disk, or hold what another copy of the program wrote since.
@@ -156,7 +160,8 @@ void TfrmMain::SaveCollection() {
 
 void TfrmMain::SaveGraph(PESGraph& chart) {
     const QPointer<PESGraph> target(&chart);
-    const QString fileName = env_.saveFileName(
+    const QString fileName = app::askSaveFileName(
+        env_.saveFileName,
         {decimalComma() ? kGraphFilterComma : kGraphFilter, QStringLiteral("GHF"), saveFolder(*this)});
     if (fileName.isEmpty() || !target) return;
     // The name decides, whichever entry of the filter it was chosen under.
@@ -187,12 +192,14 @@ void TfrmMain::ExportChart(PESGraph& chart, const QString& fileName, QChar separ
     const files::Span span = *chosen.span;
     files::ChartLineFormatter formatter(QLocale(), separator, source->NullDataValueY());
     exportLines(*this, fileName, span.lineCount(), [&](int k, QString& line) {
-        if (!source) return false;  // its window closed meanwhile
+        if (!source) return LineStep::End;  // its window closed meanwhile
         const int point = span.first - 1 + k;
         const double x = source->XDataII(0, point);
-        if (x == 0.0) return false;  // a point never filled: nothing follows it
+        // A point without a time has nothing to write: the room of a recording not yet taken, or a
+        // table row whose date did not convert, with points after it that have one.
+        if (x == 0.0) return LineStep::Skip;
         formatter.format(x, source->YData(0, point), line);
-        return true;
+        return LineStep::Write;
     });
 }
 
@@ -201,7 +208,8 @@ void TfrmMain::ExportGrid(const files::StringGridModel& grid) {
     // Only rows that hold data: the grid keeps an empty row below its header while it has none.
     const int rows = grid.dataRowCount();
     const int lastColumn = grid.ColCount() - 1;
-    const QString fileName = env_.saveFileName(
+    const QString fileName = app::askSaveFileName(
+        env_.saveFileName,
         {decimalComma() ? kGridFilterComma : kGridFilter, QStringLiteral("TXT"), saveFolder(*this)});
     if (fileName.isEmpty() || !source) return;
     const app::RangeAnswer range = app::askRange(this, rows);
@@ -215,11 +223,11 @@ void TfrmMain::ExportGrid(const files::StringGridModel& grid) {
     const QChar separator = fileName.right(3).toLower() == u"csv" ? files::kComma : files::kTab;
     QStringList cells;
     exportLines(*this, fileName, span.lineCount(), [&](int k, QString& line) {
-        if (!source) return false;  // its window closed meanwhile
+        if (!source) return LineStep::End;  // its window closed meanwhile
         const int row = span.first + k;
         cells.clear();
         for (int column = 1; column <= lastColumn; ++column) cells.append(source->Cells(column, row));
         line = files::GridTextLine(cells, separator);
-        return true;
+        return LineStep::Write;
     });
 }

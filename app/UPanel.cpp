@@ -9,7 +9,7 @@
 
 #include "app/Artwork.h"
 #include "app/ChildHost.h"
-#include "app/ClickLabel.h"
+#include "app/KeyArea.h"
 #include "app/LayoutFont.h"
 #include "app/Messages.h"
 #include "app/ProgramState.h"
@@ -51,8 +51,8 @@ QLabel* text(QWidget* parent, const char* name, const QString& caption, int x, i
     return l;
 }
 
-TClickLabel* keyArea(QWidget* parent, const char* name, QRect place, const QString& hint) {
-    auto* key = new TClickLabel(parent);
+TKeyArea* keyArea(QWidget* parent, const char* name, QRect place, const QString& hint) {
+    auto* key = new TKeyArea(parent);
     key->setObjectName(name);
     key->setGeometry(place);
     key->setCursor(Qt::PointingHandCursor);
@@ -62,6 +62,17 @@ TClickLabel* keyArea(QWidget* parent, const char* name, QRect place, const QStri
     return key;
 }
 
+// What a large or clock digit picture shows: LCD0..LCD9, blank, two dashes, L, E, r.
+QChar lcdCharacter(int index) {
+    static const char characters[] = "0123456789 --LEr";
+    return index >= 0 && index < 16 ? QChar(characters[index]) : QChar(' ');
+}
+
+// A spoken text is set only when it changes: each setting tells the screen reader anew.
+void speak(QWidget* w, const QString& text) {
+    if (w->accessibleName() != text) w->setAccessibleName(text);
+}
+
 }  // namespace
 
 TfrmPanel::TfrmPanel(TChildHost& host, QWidget* parent) : QWidget(parent), host_(host) {
@@ -69,6 +80,9 @@ TfrmPanel::TfrmPanel(TChildHost& host, QWidget* parent) : QWidget(parent), host_
     setWindowTitle("Control Panel");
     setFixedSize(184, 471);
     setAutoFillBackground(true);
+    // Activated, the panel keeps the focus itself rather than hand it, ringed, to its first key: a
+    // click on the meter's body shows no focus, and Tab goes on to the keys.
+    setFocusPolicy(Qt::ClickFocus);
     QPalette back = palette();
     back.setColor(QPalette::Window, QColor(0x3A, 0x3D, 0x42));
     setPalette(back);
@@ -114,14 +128,8 @@ TfrmPanel::TfrmPanel(TChildHost& host, QWidget* parent) : QWidget(parent), host_
 
     lblNoConnection = new QLabel("No Connection", this);
     lblNoConnection->setObjectName("lblNoConnection");
-    lblNoConnection->setGeometry(20, 31, 140, 24);
-    // The mark must fit its 140 pixels whatever font stands in for Arial here.
-    QFont mark = arial(20);
-    while (mark.pixelSize() > 12 && QFontMetrics(mark).horizontalAdvance("No Connection") > 140)
-        mark.setPixelSize(mark.pixelSize() - 1);
-    lblNoConnection->setFont(mark);
     lblNoConnection->setStyleSheet("color: red");
-    lblNoConnection->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblNoConnection->setAlignment(Qt::AlignCenter);
     lblNoConnection->hide();
 
     btnPower = keyArea(this, "btnPower", {20, 290, 48, 25}, "Close Control Panel");
@@ -129,6 +137,7 @@ TfrmPanel::TfrmPanel(TChildHost& host, QWidget* parent) : QWidget(parent), host_
     btnMaxMin = keyArea(this, "btnMaxMin", {17, 351, 48, 25},
                         "single click to change MAX/MIN mode, double click  to cancel .");
     btnMaxMin->setToolTip(btnMaxMin->accessibleDescription());  // the only key whose hint is shown
+    btnMaxMin->setDoublePress(true);
     btnFast = keyArea(this, "btnFast", {111, 348, 49, 31}, "Time weighting select button");
     btnREC = keyArea(this, "btnREC", {17, 407, 48, 30}, QString());
     btnLevel = keyArea(this, "btnLevel", {110, 407, 51, 34}, QString());
@@ -154,19 +163,83 @@ TfrmPanel::TfrmPanel(TChildHost& host, QWidget* parent) : QWidget(parent), host_
 
     MMATimer = new QTimer(this);  // kept disabled: the panel has no timed work of its own
 
-    connect(btnREC, &TClickLabel::clicked, this, &TfrmPanel::btnRECClick);
-    connect(btnLevel, &TClickLabel::clicked, this, &TfrmPanel::btnLevelClick);
-    connect(btnMaxMin, &TClickLabel::clicked, this, &TfrmPanel::btnMaxMinClick);
-    connect(btnMaxMin, &TClickLabel::doubleClicked, this, &TfrmPanel::btnMaxMinDblClick);
-    connect(btnAC, &TClickLabel::clicked, this, &TfrmPanel::btnACClick);
-    connect(btnFast, &TClickLabel::clicked, this, &TfrmPanel::btnFastClick);
-    connect(btnPower, &TClickLabel::clicked, this, &TfrmPanel::btnPowerClick);
+    connect(btnREC, &TKeyArea::clicked, this, &TfrmPanel::btnRECClick);
+    connect(btnLevel, &TKeyArea::clicked, this, &TfrmPanel::btnLevelClick);
+    connect(btnMaxMin, &TKeyArea::clicked, this, &TfrmPanel::btnMaxMinClick);
+    connect(btnMaxMin, &TKeyArea::doubleClicked, this, &TfrmPanel::btnMaxMinDblClick);
+    connect(btnAC, &TKeyArea::clicked, this, &TfrmPanel::btnACClick);
+    connect(btnFast, &TKeyArea::clicked, this, &TfrmPanel::btnFastClick);
+    connect(btnPower, &TKeyArea::clicked, this, &TfrmPanel::btnPowerClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &TfrmPanel::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &TfrmPanel::SpeedButton2Click);
 
     makeDragArea(imgPanel);
     for (QLabel* digit : MainD) makeDragArea(digit);
     for (QLabel* digit : LCDT) makeDragArea(digit);
+
+    // The read-outs a screen reader speaks; the level and the clock have none until they are drawn.
+    speak(MainD[0], "Level");
+    speak(LCDT[2], "Clock");
+    ShowRange({lblRangeLow->text().toStdString(), lblRangeHigh->text().toStdString(), imgColorBar->width()});
+}
+
+void TfrmPanel::placeNoConnection() {
+    // The mark stands on the row of the range labels: it takes the room between them, so that no
+    // label runs into it, in Arial 20 or as much of it as fits there.
+    const int left = lblRangeLow->geometry().right() + 1 + 4;
+    const int right = lblRangeHigh->x() - 4;
+    QFont mark = arial(20);
+    while (mark.pixelSize() > 8 && QFontMetrics(mark).horizontalAdvance("No Connection") > right - left)
+        mark.setPixelSize(mark.pixelSize() - 1);
+    lblNoConnection->setFont(mark);
+    lblNoConnection->setGeometry(left, 31, right - left, 24);
+}
+
+void TfrmPanel::ShowLevel(const std::array<int, 4>& digits, const qm764::app::TLcdBitmaps& bitmaps) {
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        const int index = digits[i];
+        if (index < 0 || index >= 16) continue;
+        MainD[i]->setPixmap(bitmaps[std::size_t(index)]);
+        levelShown_[i] = index;
+    }
+    // The decimal point stands before the last digit, whatever the digits.
+    QString reading;
+    for (std::size_t i = 0; i < levelShown_.size(); ++i) {
+        if (i == 3) reading += '.';
+        reading += lcdCharacter(levelShown_[i]);
+    }
+    speak(MainD[0], "Level " + reading.trimmed());
+}
+
+void TfrmPanel::ShowClock(const qm764::meter::ClockView& clock, const qm764::app::TLcdBitmaps& bitmaps) {
+    if (clock.skip) return;
+    for (int pair = 0; pair < clock.pairCount; ++pair) {
+        for (int digit = 0; digit < 2; ++digit) {
+            const int value = clock.pairs[std::size_t(pair)][std::size_t(digit)];
+            if (value < 0 || value > 9) continue;
+            const std::size_t place = std::size_t(2 + 2 * pair + digit);
+            LCDT[place]->setPixmap(bitmaps[std::size_t(qm764::app::kLcdSmallBase + value)]);
+            clockShown_[place] = value;
+        }
+    }
+    // LCDT3 to LCDT8: hours, minutes, seconds; a digit not drawn yet reads as a dash.
+    QString time;
+    for (std::size_t place = 2; place < clockShown_.size(); ++place) {
+        if (place == 4 || place == 6) time += ':';
+        time += clockShown_[place] < 0 ? QChar('-') : QChar('0' + clockShown_[place]);
+    }
+    speak(LCDT[2], "Clock " + time);
+}
+
+void TfrmPanel::ShowRange(const qm764::meter::RangeView& range) {
+    lblRangeLow->setText(QString::fromStdString(range.low));
+    lblRangeLow->adjustSize();
+    lblRangeHigh->setText(QString::fromStdString(range.high));
+    lblRangeHigh->adjustSize();
+    imgColorBar->resize(range.barWidth, imgColorBar->height());
+    speak(lblRangeLow, "Range low " + lblRangeLow->text() + " dB");
+    speak(lblRangeHigh, "Range high " + lblRangeHigh->text() + " dB");
+    placeNoConnection();
 }
 
 void TfrmPanel::makeDragArea(QWidget* area) {

@@ -9,8 +9,11 @@
 #include <QWidget>
 #include <array>
 
+#include "app/Artwork.h"
+#include "meter/StatusView.h"
+
 class TChildHost;
-class TClickLabel;
+class TKeyArea;
 
 class TfrmPanel : public QWidget {
     Q_OBJECT
@@ -40,12 +43,12 @@ public:
     QLabel* imgBat;
     QLabel* imgAutoOff;
     QLabel* lblNoConnection;
-    TClickLabel* btnPower;
-    TClickLabel* btnAC;
-    TClickLabel* btnMaxMin;
-    TClickLabel* btnFast;
-    TClickLabel* btnREC;
-    TClickLabel* btnLevel;
+    TKeyArea* btnPower;
+    TKeyArea* btnAC;
+    TKeyArea* btnMaxMin;
+    TKeyArea* btnFast;
+    TKeyArea* btnREC;
+    TKeyArea* btnLevel;
     QToolButton* SpeedButton1;
     QToolButton* SpeedButton2;
     QTimer* MMATimer;
@@ -67,6 +70,15 @@ public:
     // The window the panel lives in: its MDI frame, or itself when shown on its own.
     QWidget* frameWindow();
 
+    // What the meter's display shows, set through these so that what a screen reader speaks follows
+    // the pictures: the level on MainD1, the clock on LCDT3, the range on its two labels. A spoken
+    // text is touched only when it changes, so a poll that changes nothing tells the reader nothing.
+    // Level: indices into LCD0..LCD15; one outside them keeps its digit as it is.
+    void ShowLevel(const std::array<int, 4>& digits, const qm764::app::TLcdBitmaps& bitmaps);
+    // Clock: the pairs the view holds (hour, minute, second), each digit 0 to 9 or kept as it is.
+    void ShowClock(const qm764::meter::ClockView& clock, const qm764::app::TLcdBitmaps& bitmaps);
+    void ShowRange(const qm764::meter::RangeView& range);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -74,6 +86,12 @@ protected:
 private:
     void sendKey(std::uint8_t code);
     void makeDragArea(QWidget* area);
+    // Puts "No Connection" between the range labels, in a font that fits there.
+    void placeNoConnection();
+
+    // What the digit pictures show, -1 where none has been drawn yet.
+    std::array<int, 4> levelShown_{-1, -1, -1, -1};
+    std::array<int, 8> clockShown_{-1, -1, -1, -1, -1, -1, -1, -1};
 
     TChildHost& host_;
     bool dragging_ = false;

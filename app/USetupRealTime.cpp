@@ -35,8 +35,6 @@ QPushButton* button(TfrmSetupRealTime* parent, const char* name, const QString& 
     QPushButton* b = resultButton(*parent, caption, place, result);
     b->setObjectName(name);
     b->setAccessibleName(caption);
-    // Enter in the count or the interval does not start a recording by itself.
-    b->setAutoDefault(false);
     return b;
 }
 
@@ -93,6 +91,8 @@ TfrmSetupRealTime::TfrmSetupRealTime(QWidget* owner) : TSmallDialog(owner) {
 
     btnOpenSingleSet = button(this, "btnOpenSingleSet", "Start", {24, 120, 81, 27}, mrOk);
     Button1 = button(this, "Button1", "Cancel", {160, 120, 73, 27}, mrCancel);
+    // Enter starts, from the count and the interval too; on Cancel, with the focus there, it cancels.
+    btnOpenSingleSet->setDefault(true);
 
     connect(edtRealTimeNo, &QLineEdit::textChanged, this, &TfrmSetupRealTime::edtRealTimeNoChange);
     connect(txtRate, &QComboBox::editTextChanged, this, &TfrmSetupRealTime::edtRealTimeNoChange);

@@ -1,10 +1,17 @@
 #include "controls/Slider2.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -43,14 +50,96 @@ void rectangle(QPainter& p, int x1, int y1, int x2, int y2) {
     p.drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
 }
 
+const QString SwitchThumbAction = QStringLiteral("Switch thumb");
+
+// What a screen reader sees of the slider: one value, that of the thumb that has the keys, set through
+// the same setters as a drag, with the keyboard's moves as actions.
+class Slider2Accessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit Slider2Accessible(Tslider2* slider) : QAccessibleWidget(slider, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Value:
+                return QString::number(slider()->KeyValue());
+            case QAccessible::Description: {
+                const QString own = QAccessibleWidget::text(t);
+                return own.isEmpty() ? slider()->KeyHelp() : own + ". " + slider()->KeyHelp();
+            }
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    QVariant currentValue() const override { return slider()->KeyValue(); }
+    void setCurrentValue(const QVariant& value) override {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok) return;
+        slider()->SetKeyValue(int(
+            qBound<double>(std::numeric_limits<int>::min(), qRound64(v), std::numeric_limits<int>::max())));
+    }
+    QVariant maximumValue() const override { return slider()->Maximum(); }
+    QVariant minimumValue() const override { return slider()->Minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
+
+    QStringList actionNames() const override {
+        QStringList names = QAccessibleWidget::actionNames();
+        names << increaseAction() << decreaseAction() << SwitchThumbAction;
+        return names;
+    }
+    QString localizedActionDescription(const QString& name) const override {
+        if (name == SwitchThumbAction)
+            return QStringLiteral("Gives the keys to %1").arg(slider()->ThumbName(3 - slider()->KeyThumb()));
+        return QAccessibleWidget::localizedActionDescription(name);
+    }
+    void doAction(const QString& name) override {
+        if (name == increaseAction())
+            slider()->StepKeyThumb(1);
+        else if (name == decreaseAction())
+            slider()->StepKeyThumb(-1);
+        else if (name == SwitchThumbAction)
+            slider()->SetKeyThumb(3 - slider()->KeyThumb());
+        else
+            QAccessibleWidget::doAction(name);
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        if (name == increaseAction()) return {QStringLiteral("Right")};
+        if (name == decreaseAction()) return {QStringLiteral("Left")};
+        if (name == SwitchThumbAction) return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(name);
+    }
+
+private:
+    Tslider2* slider() const { return static_cast<Tslider2*>(widget()); }
+};
+
+QAccessibleInterface* accessibleSlider(const QString& className, QObject* object) {
+    if (className == QLatin1String("Tslider2") && object && object->isWidgetType())
+        return new Slider2Accessible(static_cast<Tslider2*>(object));
+    return nullptr;
+}
+
 }  // namespace
 
 Tslider2::Tslider2(QWidget* parent)
     : QWidget(parent), FTrackColor(buttonFace(*this)), FThumbColor(buttonFace(*this)) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleSlider);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     resize(200, 50);
     setAutoFillBackground(true);
     // Hover moves are passed on as OnMouseMove too, not only those with a button held.
     setMouseTracking(true);
+    // Tab reaches it and a click on it takes the focus, as on any slider.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void Tslider2::SetTrackWidth(int value) {
@@ -118,6 +207,7 @@ void Tslider2::SetValue1(int value) {
     FValue1 = value;
     emit OnValueChange1(this);
     if (FPainted) DrawThumb();
+    announceValue(1);
 }
 
 void Tslider2::SetValue2(int value) {
@@ -126,6 +216,48 @@ void Tslider2::SetValue2(int value) {
     FValue2 = value;
     emit OnValueChange2(this);
     if (FPainted) DrawThumb();
+    announceValue(2);
+}
+
+void Tslider2::SetKeyThumb(int thumb) {
+    if ((thumb != 1 && thumb != 2) || thumb == FKeyThumb) return;
+    FKeyThumb = thumb;
+    if (focusShown()) update();
+    QAccessibleEvent described(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+    announceValue(thumb);
+}
+
+void Tslider2::SetThumbNames(const QString& first, const QString& second) {
+    FThumbName1 = first;
+    FThumbName2 = second;
+}
+
+void Tslider2::SetKeyValue(int value) {
+    if (FKeyThumb == 2)
+        SetValue2(value);
+    else
+        SetValue1(value);
+}
+
+int Tslider2::PageStep() const {
+    const Wide range = Wide(FMax) - FMin;
+    return std::max(1, saturated((range < 0 ? -range : range) / 10));
+}
+
+void Tslider2::StepKeyThumb(std::int64_t steps) {
+    SetKeyValue(saturated(Wide(KeyValue()) + steps));
+}
+
+QString Tslider2::KeyHelp() const {
+    return QStringLiteral("%1 has the keys; Space switches to %2")
+        .arg(ThumbName(FKeyThumb), ThumbName(FKeyThumb == 1 ? 2 : 1));
+}
+
+void Tslider2::announceValue(int thumb) const {
+    if (thumb != FKeyThumb) return;
+    QAccessibleValueChangeEvent changed(const_cast<Tslider2*>(this), KeyValue());
+    QAccessible::updateAccessibility(&changed);
 }
 
 std::int64_t Tslider2::trackLength() const {
@@ -201,6 +333,12 @@ void Tslider2::Paint(QPainter& p) {
     p.setPen(buttonShadow(*this));
     if (x2 > x1) p.drawLine(x1, y1, x2 - 1, y1);
     if (y2 > y1) p.drawLine(x1, y1, x1, y2 - 1);
+    if (focusShown()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect();
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
 
     FThumbRect1 = thumbRect(FValue1);
     FThumbRect2 = thumbRect(FValue2);
@@ -210,7 +348,9 @@ void Tslider2::Paint(QPainter& p) {
 }
 
 void Tslider2::drawThumbShape(QPainter& p, const TThumbRect& r, bool first) const {
-    p.setBrush(FThumbColor);
+    // While the control has the focus, the thumb that the keys move is filled in the highlight colour.
+    const bool keyed = focusShown() && FKeyThumb == (first ? 1 : 2);
+    p.setBrush(keyed ? palette().color(QPalette::Highlight) : FThumbColor);
     if (FOrientation == slHoriz) {
         // A tab whose lower third narrows to a point at the bottom centre, lit top and left.
         const int h3 = height() / 3;
@@ -235,16 +375,19 @@ void Tslider2::drawThumbShape(QPainter& p, const TThumbRect& r, bool first) cons
 
 void Tslider2::MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y) {
     // Thumb 1 is tested first, so where the thumbs overlap a press takes thumb 1.
+    // The grabbed thumb also takes the keys, so the arrows go on from where the drag left it.
     if (button == Qt::LeftButton && FThumbRect1.contains(x, y)) {
         FDragging1 = true;
         FDragStart1 = QPoint(x, y);
         FDragValue1 = FValue1;
+        SetKeyThumb(1);
         return;
     }
     if (button == Qt::LeftButton && FThumbRect2.contains(x, y)) {
         FDragging2 = true;
         FDragStart2 = QPoint(x, y);
         FDragValue2 = FValue2;
+        SetKeyThumb(2);
         return;
     }
     emit OnMouseDown(button, modifiers, x, y);
@@ -286,4 +429,58 @@ void Tslider2::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint pos = event->position().toPoint();
     MouseUp(event->button(), event->modifiers(), pos.x(), pos.y());
     event->accept();
+}
+
+void Tslider2::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+            StepKeyThumb(-1);
+            break;
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+            StepKeyThumb(1);
+            break;
+        case Qt::Key_PageDown:
+            StepKeyThumb(-PageStep());
+            break;
+        case Qt::Key_PageUp:
+            StepKeyThumb(PageStep());
+            break;
+        case Qt::Key_Home:
+            SetKeyValue(FMin);
+            break;
+        case Qt::Key_End:
+            SetKeyValue(FMax);
+            break;
+        case Qt::Key_Space:
+            // Held down, the space bar would hand the keys back and forth.
+            if (!event->isAutoRepeat()) SetKeyThumb(FKeyThumb == 1 ? 2 : 1);
+            break;
+        default:
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    event->accept();
+    if (!FShowFocus) {
+        FShowFocus = true;
+        update();
+    }
+}
+
+void Tslider2::focusInEvent(QFocusEvent* event) {
+    // Tab shows the focus, a click shows none until a key is used; a window coming back to the front,
+    // which gives the focus back from code, keeps what was shown.
+    if (event->reason() == Qt::MouseFocusReason)
+        FShowFocus = false;
+    else if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+             event->reason() == Qt::ShortcutFocusReason)
+        FShowFocus = true;
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void Tslider2::focusOutEvent(QFocusEvent* event) {
+    update();
+    QWidget::focusOutEvent(event);
 }

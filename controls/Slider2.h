@@ -6,11 +6,17 @@
 // synchronously inside the setter, after the value is stored and before the thumbs move on screen,
 // and a range change emits OnValueChange1 before OnValueChange2; a queued connection would lose
 // that order, so do not use one.
+//
+// From the keyboard one thumb at a time has the keys: arrows move it by one, Page Up and Page Down by
+// a tenth of the range, Home and End to the ends, and Space gives the keys to the other thumb. A
+// thumb grabbed with the mouse takes the keys too. Screen readers see a slider whose value is the
+// value of the thumb that has the keys, with increase, decrease and "Switch thumb" actions.
 #pragma once
 
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 
@@ -72,6 +78,22 @@ public:
     // Moves both thumbs to the places of the current values without redrawing the rest.
     virtual void DrawThumb();
 
+    // The thumb that the keys move: 1 or 2.
+    int KeyThumb() const { return FKeyThumb; }
+    void SetKeyThumb(int thumb);
+    // What a screen reader calls each thumb ("Thumb 1", "Thumb 2" unless named).
+    QString ThumbName(int thumb) const { return thumb == 2 ? FThumbName2 : FThumbName1; }
+    void SetThumbNames(const QString& first, const QString& second);
+    // The value of the thumb that has the keys, and the way a key, a screen reader or the mouse sets it.
+    int KeyValue() const { return FKeyThumb == 2 ? FValue2 : FValue1; }
+    void SetKeyValue(int value);
+    // What Page Up and Page Down move: a tenth of the range, at least one.
+    int PageStep() const;
+    // Moves the thumb that has the keys by that many steps, as a drag to there would.
+    void StepKeyThumb(std::int64_t steps);
+    // Says which thumb has the keys and how to switch, for the accessible description.
+    QString KeyHelp() const;
+
 signals:
     void OnValueChange1(Tslider2* sender);
     void OnValueChange2(Tslider2* sender);
@@ -95,6 +117,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     int clamped(int value) const;
@@ -105,6 +130,9 @@ private:
     // The value a drag by `pixels` from a press at `startValue` asks for, before the setter clamps it.
     int draggedValue(int startValue, std::int64_t pixels) const;
     void drawThumbShape(QPainter& painter, const TThumbRect& r, bool first) const;
+    // Tells a screen reader that the value it reads changed, when the thumb that changed has the keys.
+    void announceValue(int thumb) const;
+    bool focusShown() const { return FShowFocus && hasFocus(); }
 
     TThumbRect FThumbRect1{-1, 0, 0, 0};
     TThumbRect FThumbRect2;
@@ -125,4 +153,9 @@ private:
     bool FDragging2 = false;
     int FDragValue1 = 0;
     int FDragValue2 = 0;
+    int FKeyThumb = 1;
+    // The focus is shown once the keyboard is in use: focus from Tab, or a key pressed.
+    bool FShowFocus = false;
+    QString FThumbName1 = QStringLiteral("Thumb 1");
+    QString FThumbName2 = QStringLiteral("Thumb 2");
 };

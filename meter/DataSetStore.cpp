@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <numeric>
 
+#include "platform/win/DateFormats.h"
+
 namespace qm764::meter {
 
 namespace {
@@ -58,7 +60,7 @@ std::size_t DataSetStore::firstSample(int set) const {
 }
 
 QString setDateText(const QDate& date, const QLocale& locale) {
-    return locale.toString(date, locale.dateFormat(QLocale::ShortFormat));
+    return win::shortDateText(date, locale);
 }
 
 QString setTimeText(const QTime& time) {
@@ -66,13 +68,13 @@ QString setTimeText(const QTime& time) {
 }
 
 DataSetRow dataSetRow(const DataSetStore& store, int set, const QLocale& locale) {
-    return rowOf(store, set, locale, locale.dateFormat(QLocale::ShortFormat));
+    return rowOf(store, set, locale, win::shortDateFormat(locale));
 }
 
 std::vector<DataSetRow> dataSetRows(const DataSetStore& store, const QLocale& locale) {
     std::vector<DataSetRow> rows;
     rows.reserve(store.DataSetStarts.size());
-    const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    const QString dateFormat = win::shortDateFormat(locale);
     for (int i = 0; i < store.setCount(); ++i) rows.push_back(rowOf(store, i, locale, dateFormat));
     return rows;
 }

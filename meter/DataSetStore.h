@@ -50,7 +50,7 @@ inline constexpr int rangeCodeOf(std::uint8_t mode) {
 using DataSetRow = std::array<QString, 8>;
 
 // Row of a set (0-based; the list shows it one row below its header row). Dates follow the
-// locale's short date format.
+// locale's short date format with its century (win::shortDateFormat).
 DataSetRow dataSetRow(const DataSetStore& store, int set, const QLocale& locale);
 std::vector<DataSetRow> dataSetRows(const DataSetStore& store, const QLocale& locale);
 

@@ -3,6 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include "platform/win/DateFormats.h"
+
 namespace qm764::meter {
 
 namespace {
@@ -23,7 +25,7 @@ std::optional<int> leqDurationSeconds(const QString& text) {
 }
 
 QString leqDateFormat(const QLocale& locale) {
-    return locale.dateFormat(QLocale::ShortFormat);
+    return win::shortDateFormat(locale);
 }
 
 QString leqTimeFormat(const QLocale& locale) {

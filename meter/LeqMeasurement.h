@@ -91,8 +91,9 @@ float leqAfter(int k, float spl, float previous);
 QString leqTimeLeftText(int seconds);
 // Level text of the table and the log: one decimal, no digit grouping.
 QString leqLevelText(float level, const QLocale& locale);
-// The formats of the date and time texts: the locale's short date and its long time without a time
-// zone (the meter's clock has none). Whoever reads the texts back reads them with these.
+// The formats of the date and time texts: the locale's short date with its century
+// (win::shortDateFormat) and its long time without a time zone (the meter's clock has none). Whoever reads
+// the texts back reads them with these.
 QString leqDateFormat(const QLocale& locale);
 QString leqTimeFormat(const QLocale& locale);
 

@@ -23,6 +23,7 @@ RealTimeTick RealTimeRecorder::start(float rate, int points, float currentLevel,
     points_ = points;
     count_ = 0;
     ticks_ = 0;
+    lastTick_ = t;
     max_ = -9999.0f;
     min_ = 9999.0f;
     maxTime_ = minTime_ = 0.0;
@@ -68,6 +69,10 @@ RealTimeSample RealTimeRecorder::takeSample(float currentLevel, double t) {
 RealTimeTick RealTimeRecorder::tick(bool graphPresent, float currentLevel, double t) {
     RealTimeTick result;
     if (!graphPresent) return result;
+    // A clock set back makes the difference negative: that tick counts, or the clock would stall.
+    const double since = t - lastTick_;
+    if (since >= 0.0 && since < kRealTimeEchoWindow) return result;
+    lastTick_ = t;
     result.counted = true;
     ++ticks_;
     if (static_cast<double>(ticks_) < 2.0 * static_cast<double>(rate_)) return result;

@@ -19,6 +19,10 @@ inline constexpr float kRealTimeHighestLevel = 140.0f;
 inline constexpr float kRealTimeStandInFloor = 30.0f;
 // The x axis grows by this much (in days) when a sample passes its end.
 inline constexpr double kRealTimeAxisStep = 30.0 / win::kSecondsPerDay;
+// The sampling clock ticks every half second. A tick held up behind a poll that blocked on a silent
+// meter is followed at once by the next, which fell due while it waited; a tick that comes sooner
+// than this (in days) after the last one is that echo and no tick of the clock.
+inline constexpr double kRealTimeEchoWindow = 0.25 / win::kSecondsPerDay;
 
 struct RealTimeSample {
     bool taken = false;       // false: skipped, nothing changed
@@ -41,7 +45,8 @@ public:
     // A new recording of `points` samples at `rate` seconds; takes the first sample at `t`.
     // With no room for even one sample the first sample is not stored and `stop` is set.
     RealTimeTick start(float rate, int points, float currentLevel, double t);
-    // One tick of the 500 ms clock.
+    // One tick of the 500 ms clock at `t`. A tick within kRealTimeEchoWindow after the last counted
+    // one (or the start) does not count; one whose time goes back does.
     RealTimeTick tick(bool graphPresent, float currentLevel, double t);
     // One sample now, without the stop rule.
     RealTimeSample takeSample(float currentLevel, double t);
@@ -61,6 +66,7 @@ private:
     int points_ = 0;
     int count_ = 0;
     int ticks_ = 0;
+    double lastTick_ = 0.0;  // time of the last counted tick, or of the start
     float lastValidLevel_ = 0.0f;
     float max_ = -9999.0f;
     float min_ = 9999.0f;

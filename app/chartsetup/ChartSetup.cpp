@@ -93,19 +93,29 @@ QString templatePath(const QString& dataDir) {
     return QDir(dir).filePath(QStringLiteral("template/graph.ghf"));
 }
 
+QString notAChartFile(const QString& fileName) {
+    return win::fileErrorText("read", fileName, QString::fromUtf16(kNotAChartFile));
+}
+
 QByteArray readGraphFile(const QString& fileName) {
     QFile file(fileName);
     QString reason;
     if (win::openForReading(file, &reason) != win::ReadOpen::Opened)
         throw ChartFileError(win::fileErrorText("open", fileName, reason).toStdString());
     const QByteArray head = file.read(4);
-    if (head.size() != 4) throw ChartFileError("Stream read error");
+    if (head.size() != 4) throw ChartFileError(notAChartFile(fileName).toStdString());
     const std::uint32_t n = readLength(head);
     // Check the size first so a bad length cannot make us allocate gigabytes.
-    if (file.size() - 4 < qint64(n)) throw ChartFileError("Stream read error");
+    if (file.size() - 4 < qint64(n)) throw ChartFileError(notAChartFile(fileName).toStdString());
     QByteArray block = file.read(qint64(n));
-    if (block.size() != qsizetype(n)) throw ChartFileError("Stream read error");
+    if (block.size() != qsizetype(n)) throw ChartFileError(notAChartFile(fileName).toStdString());
     return block;
+}
+
+ChartState readChartFile(const QString& fileName) {
+    std::optional<ChartState> state = decodeChartState(readGraphFile(fileName));
+    if (!state) throw ChartFileError(notAChartFile(fileName).toStdString());
+    return std::move(*state);
 }
 
 void writeGraphFile(const QString& fileName, const QByteArray& block) {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <stdexcept>
 
+#include "platform/chart/ChartState.h"
+
 class PESGraph;
 
 namespace qm764::app {
@@ -47,8 +49,16 @@ void StoreChartTemplate(const PESGraph& chart, const QString& fileName);
 // throws and changes nothing; returns whether the chart took the block.
 bool LoadChartFile(PESGraph& chart, const QString& fileName);
 
+// The reason given with the name of a file that is too short for its length field, or whose block
+// the chart does not understand.
+inline constexpr char16_t kNotAChartFile[] = u"It is not a chart file.";
+// "Cannot read file ... It is not a chart file.", naming the file.
+QString notAChartFile(const QString& fileName);
+
 // The file layout alone.
 QByteArray readGraphFile(const QString& fileName);
+// A chart file read and decoded, for a chart not made yet; a block the chart would refuse throws.
+chart::ChartState readChartFile(const QString& fileName);
 void writeGraphFile(const QString& fileName, const QByteArray& block);
 
 }  // namespace qm764::app

@@ -1,52 +1,17 @@
 #include "app/files/TabularTextFile.h"
 
 #include <QByteArray>
-#include <QFileInfo>
-#include <QRandomGenerator>
-
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
 
 #include "platform/win/WholeFile.h"
 
 namespace qm764::files {
 
 bool TabularTextFile::open(const QString& fileName) {
-    close();
-    error_.clear();
-    file_.setFileName(fileName);
-    // Opening a named pipe to write waits for a reader, for good if none comes.
-    if (!win::isReplaceableFile(fileName)) {
-        error_ = QLatin1String(win::kNotARegularFile);
-        return false;
-    }
-    // Unbuffered: each write goes to the operating system at once, not at close.
-    return file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered);
+    return file_.openInPlace(fileName);
 }
 
 bool TabularTextFile::openReplacing(const QString& fileName) {
-    close();
-    error_.clear();
-    if (!win::isReplaceableFile(fileName)) {
-        error_ = QLatin1String(win::kNotARegularFile);
-        return false;
-    }
-    // Through a link, the file it names is replaced, not the link.
-    const QFileInfo info(fileName);
-    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : fileName;
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        const quint32 tag = QRandomGenerator::global()->generate();
-        file_.setFileName(target + QStringLiteral(".%1.part").arg(tag, 8, 16, QChar(u'0')));
-        if (file_.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-            target_ = target;
-            if (info.exists()) file_.setPermissions(info.permissions());
-            return true;
-        }
-        if (!file_.exists()) break;  // not a name taken already: the folder refuses
-    }
-    return false;
+    return file_.open(fileName);
 }
 
 bool TabularTextFile::writeLine(const QString& line) {
@@ -55,50 +20,19 @@ bool TabularTextFile::writeLine(const QString& line) {
     char* end = encoder_.appendToBuffer(bytes_.data(), line);
     *end++ = '\r';
     *end++ = '\n';
-    const qint64 size = end - bytes_.constData();
-    errno = 0;
-    if (file_.write(bytes_.constData(), size) == size) return true;
-    // A write the disk cut short leaves the file without an error of its own: the system's reason (a
-    // full disk) is the one to tell.
-    const int saved = errno;
-    error_ = win::failureReason(file_.errorString(), saved);
-    return false;
+    return file_.write(QByteArrayView(bytes_.constData(), end - bytes_.constData()));
 }
 
 bool TabularTextFile::finish() {
-    error_.clear();
-    if (!file_.isOpen()) return false;
-    if (target_.isEmpty()) {
-        file_.close();
-        return true;
-    }
-    // On the disk before it takes the old file's place; a disk that fills late says so here.
-    if (::fsync(file_.handle()) != 0) {
-        error_ = qt_error_string(errno);
-        close();
-        return false;
-    }
-    file_.close();
-    if (std::rename(QFile::encodeName(file_.fileName()).constData(),
-                    QFile::encodeName(target_).constData()) != 0) {
-        error_ = qt_error_string(errno);
-        QFile::remove(file_.fileName());
-        target_.clear();
-        return false;
-    }
-    target_.clear();
-    return true;
+    return file_.isOpen() && file_.commit();
 }
 
 void TabularTextFile::close() {
-    if (!file_.isOpen()) return;
-    file_.close();
-    if (!target_.isEmpty()) QFile::remove(file_.fileName());
-    target_.clear();
+    file_.cancel();
 }
 
 QString TabularTextFile::errorString() const {
-    return error_.isEmpty() ? file_.errorString() : error_;
+    return file_.errorString();
 }
 
 bool writeTabularTextFile(const QString& fileName, const QStringList& lines, QString* error) {

@@ -1,13 +1,13 @@
 // Text tables on disk: lines of cells split by TAB or comma, each line ended by CR LF, in the user's
 // 8-bit encoding, no header line. The writer hands every line to the operating system as soon as it
-// is written, so an export that is cancelled keeps every line written so far; an export writes beside
-// its target and takes its place at the end, so a failed or killed one costs the user no file. The reader
-// gives the rows one at a time, so the caller can show progress and stop between lines.
+// is written, so an export that is cancelled keeps every line written so far; an export writes an
+// unnamed new file (a win::ReplacingFile) that takes its target's place at the end, so a failed or
+// killed one costs the user no file and leaves nothing behind. The reader gives the rows one at a
+// time, so the caller can show progress and stop between lines.
 #pragma once
 
 #include <QByteArray>
 #include <QChar>
-#include <QFile>
 #include <QIODevice>
 #include <QString>
 #include <QStringConverter>
@@ -18,6 +18,8 @@
 #include <optional>
 #include <span>
 #include <vector>
+
+#include "platform/win/ReplacingFile.h"
 
 namespace qm764::files {
 
@@ -32,15 +34,16 @@ public:
     // back). False when it cannot be opened, or is anything but a regular file (a named pipe would hold
     // the open until something reads it).
     bool open(const QString& fileName);
-    // For an export: the lines go into a new file beside fileName, which takes its place at finish().
-    // Until then an existing file stays as it was, also when the program is killed meanwhile. False
-    // when the new file cannot be made.
+    // For an export: the lines go into a new file in fileName's folder, which takes its place at
+    // finish(). Until then an existing file stays as it was, also when the program is killed
+    // meanwhile; a file with several names, or in a folder the user may not write, is written in
+    // place (win::ReplacingFile). False when nothing can be written.
     bool openReplacing(const QString& fileName);
     bool isOpen() const { return file_.isOpen(); }
     // The line and CR LF, written through at once. False when the write failed.
     bool writeLine(const QString& line);
     // Ends the file; one opened replacing takes its target's place now, with every line written. False
-    // when that fails: the target stays as it was.
+    // when that fails: the target stays as it was unless it was written in place.
     bool finish();
     // Ends the file without finishing it: one opened replacing is removed and its target stays as it
     // was (a failed export).
@@ -49,9 +52,7 @@ public:
     QString errorString() const;
 
 private:
-    QFile file_;
-    QString target_;  // the file an export replaces; empty when written in place
-    QString error_;   // what the QFile does not keep: a refused name, a write cut short, finish()
+    win::ReplacingFile file_;
     QStringEncoder encoder_{QStringConverter::System};
     QByteArray bytes_;  // one line's bytes, its storage kept from line to line
 };

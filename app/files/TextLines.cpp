@@ -1,6 +1,7 @@
 #include "app/files/TextLines.h"
 
 #include "app/graph/GraphTextForms.h"
+#include "platform/win/DateFormats.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,7 +14,7 @@ QString ChartTextLine(double x, float y, QChar separator, const QLocale& locale,
     QString date;
     QString time;
     if (const auto decoded = win::decodeDateTime(x)) {
-        date = locale.toString(decoded->date, locale.dateFormat(QLocale::ShortFormat));
+        date = win::shortDateText(decoded->date, locale);
         time = locale.toString(decoded->time, graph::longTimeFormat(locale));
     }
     const QString level =
@@ -38,7 +39,7 @@ ChartLineFormatter::ChartLineFormatter(const QLocale& locale, QChar separator, d
     : locale_(locale),
       separator_(separator),
       nullLevel_(nullLevel),
-      dateFormat_(locale.dateFormat(QLocale::ShortFormat)),
+      dateFormat_(win::shortDateFormat(locale)),
       timeFormat_(graph::longTimeFormat(locale)),
       levels_(kLevelSlots) {
     // Digits other than 0 to 9 are the locale's formatter's to write.

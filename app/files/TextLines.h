@@ -17,8 +17,9 @@ namespace qm764::files {
 inline constexpr QChar kTab = u'\t';
 inline constexpr QChar kComma = u',';
 
-// One point of a chart: the date of x in the short date format, the time of day of x in the long
-// time format and y with one decimal, separated by the separator, none after the last cell.
+// One point of a chart: the date of x in the short date format with its century, the time of day of
+// x in the long time format and y with one decimal, separated by the separator, none after the last
+// cell.
 // x is a chart time (days since 30 December 1899); a value that is no date gives empty date and time.
 // A y equal to the chart's null value is no level: its cell stays empty.
 QString ChartTextLine(double x, float y, QChar separator, const QLocale& locale,

@@ -7,6 +7,8 @@
 
 #include <QDateTime>
 
+#include "platform/win/DateFormats.h"
+
 namespace qm764::graph {
 
 namespace {
@@ -76,7 +78,7 @@ QString oneDecimalText(double value, const QLocale& locale) {
 QString dateTimeText(double dateTime, const QLocale& locale) {
     const auto decoded = win::decodeDateTime(dateTime);
     if (!decoded) return {};
-    return locale.toString(decoded->date, locale.dateFormat(QLocale::ShortFormat)) + u' ' +
+    return win::shortDateText(decoded->date, locale) + u' ' +
            locale.toString(decoded->time, longTimeFormat(locale));
 }
 

@@ -23,7 +23,8 @@ QString longTimeFormat(const QLocale& locale);
 // Beyond 7 integer digits the scientific form "1.234568E7"; "NAN", "INF" and "-INF" for the rest.
 QString oneDecimalText(double value, const QLocale& locale);
 
-// Short date, a blank, long time; empty when the value is no date.
+// Short date (with its century, win::shortDateFormat), a blank, long time; empty when the value is
+// no date.
 QString dateTimeText(double dateTime, const QLocale& locale);
 
 // Long time of day; empty when the value is no date.

@@ -25,6 +25,7 @@
 
 #include "app/Artwork.h"
 #include "app/ChildPlacement.h"
+#include "app/KeyboardMenu.h"
 #include "app/graph/GraphTextForms.h"
 #include "controls/Slider2.h"
 #include "platform/chart/PESGraph.h"
@@ -464,6 +465,8 @@ void TfrmGraph::buildStatistic() {
     Slider1->SetMax(100);
     Slider1->SetValue1(0);
     Slider1->SetValue2(100);
+    Slider1->setAccessibleName("Cursors A and B");
+    Slider1->SetThumbNames("Cursor A", "Cursor B");
 
     auto* fields = new QWidget;
     fields->setFont(statisticsFont(font()));
@@ -521,6 +524,7 @@ void TfrmGraph::connectHandlers() {
     connect(Grid2->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmGraph::Grid2Click);
     connect(Grid2, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { PopupMenu1->popup(Grid2->viewport()->mapToGlobal(pos)); });
+    qm764::app::openMenuFromKeyboard(*Grid2, *PopupMenu1);
     connect(ChangeDateTime1, &QAction::triggered, this, &TfrmGraph::ChangeDateTime1Click);
     // Columns widen to the texts of the sets listed, and the list with them.
     connect(Grid2->horizontalHeader(), &QHeaderView::sectionResized, this,

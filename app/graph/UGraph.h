@@ -41,7 +41,8 @@ public:
     ~TfrmGraph() override;
 
     // Opens a chart file in a new window captioned with the file's full path, with its statistics.
-    // A file that cannot be read throws qm764::app::ChartFileError and leaves no window.
+    // A file that cannot be read, or is no chart file, throws qm764::app::ChartFileError and leaves
+    // no window.
     static TfrmGraph* OpenChartFile(TChildHost& host, const QString& fileName);
 
     // Data-set list (shown in the data logger's window only)

@@ -57,13 +57,11 @@ bool askToSave(QWidget* window, const QString& question, bool& unsaved, bool noC
 
 TfrmGraph* TfrmGraph::OpenChartFile(TChildHost& host, const QString& fileName) {
     const QString path = QFileInfo(fileName).absoluteFilePath();
-    QByteArray block = app::readGraphFile(path);  // throws before any window exists
+    // Read and decoded before any window exists: a file that is no chart file leaves none.
+    chart::ChartState state = app::readChartFile(path);
     auto* window = new TfrmGraph(host);
     window->setWindowTitle(QDir::toNativeSeparators(path));
-    window->PESGraph1->loadState(block);
-    // The chart keeps its own copy: the file's 12 bytes a point need not stand through the first
-    // drawing and the statistics.
-    block = QByteArray();
+    window->PESGraph1->adoptState(std::move(state));
     window->PESGraph1->setPEactions(sgReinitAndReset);
     window->UpdateGraphStatistics();
     return window;

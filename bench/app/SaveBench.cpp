@@ -36,33 +36,42 @@ void answerAll() {
     });
 }
 
-void BM_ExportChart1M(benchmark::State& state) {
-    QTemporaryDir dir;
-    TfrmMain main(bench::quietEnvironment(dir));
-    main.resize(1200, 800);
-    main.show();
+constexpr double Start = 46369.5;
 
+// A shown main window with a graph window whose chart is set up for n points a second apart.
+struct ChartWindow {
+    ChartWindow(const QString& caption, int n) {
+        main.resize(1200, 800);
+        main.show();
+        auto* window = new TfrmGraph(main);
+        window->setWindowTitle(caption);
+        chart = window->PESGraph1;
+        app::InitChart(*chart, 1, n, Start, Start + n * Second, 30.0f, 130.0f, dir.path());
+    }
+    QTemporaryDir dir;
+    TfrmMain main{bench::quietEnvironment(dir)};
+    PESGraph* chart = nullptr;
+};
+
+void BM_ExportChart1M(benchmark::State& state) {
     // A day and a half of one point a second: the date changes twice on the way.
     constexpr int n = 1'000'000;
-    auto* window = new TfrmGraph(main);
-    window->setWindowTitle("Leq");
-    PESGraph& chart = *window->PESGraph1;
-    const double start = 46369.5;
-    app::InitChart(chart, 1, n, start, start + n * Second, 30.0f, 130.0f, dir.path());
+    ChartWindow w("Leq", n);
+    PESGraph& chart = *w.chart;
     std::vector<double> x(n);
     std::vector<float> y(n);
     for (int k = 0; k < n; ++k) {
-        x[std::size_t(k)] = start + k * Second;
+        x[std::size_t(k)] = Start + k * Second;
         // The meter's levels come in tenths of a dB.
         y[std::size_t(k)] = float(std::round((55.0 + 20.0 * std::sin(k * 0.003)) * 10.0) / 10.0);
     }
     chart.setXDataBulk(x.data(), n);
     chart.setYDataBulk(y.data(), n);
 
-    const QString fileName = dir.filePath("points.txt");
+    const QString fileName = w.dir.filePath("points.txt");
     for (auto _ : state) {
         answerAll();
-        main.ExportChart(chart, fileName, files::kTab);
+        w.main.ExportChart(chart, fileName, files::kTab);
     }
     const qint64 bytes = QFile(fileName).size();
     if (bytes == 0) state.SkipWithError("nothing written");
@@ -70,6 +79,27 @@ void BM_ExportChart1M(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * bytes);
 }
 BENCHMARK(BM_ExportChart1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// A recording of a million points stopped after its first thousand: the points never taken are passed
+// over, so what they cost is the walk past them.
+void BM_ExportUnfilledRecording1M(benchmark::State& state) {
+    constexpr int n = 1'000'000;
+    constexpr int taken = 1000;
+    ChartWindow w("Real-Time Graph", n);
+    for (int k = 0; k < taken; ++k) {
+        w.chart->setXDataII(0, k, Start + k * Second);
+        w.chart->setYData(0, k, 60.0f);
+    }
+
+    const QString fileName = w.dir.filePath("recording.txt");
+    for (auto _ : state) {
+        answerAll();
+        w.main.ExportChart(*w.chart, fileName, files::kTab);
+    }
+    if (QFile(fileName).size() == 0) state.SkipWithError("nothing written");
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_ExportUnfilledRecording1M)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The floor under the export: a million lines of its length, each handed to the operating system
 // on its own, with no formatting and no window.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/win/DateFormats.h"
+
 namespace qm764::chart {
 
 OleDateTicker::OleDateTicker() {
@@ -20,7 +22,7 @@ int OleDateTicker::getSubTickCount(double tickStep) {
 }
 
 QString OleDateTicker::getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) {
-    QString date = locale.dateFormat(QLocale::ShortFormat);
+    QString date = win::shortDateFormat(locale);
     QString time = seconds_ || stepSeconds_ < 60.0 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
     if (millis_ && stepSeconds_ < 1.0) time += QStringLiteral(".zzz");
     if (stepSeconds_ >= 86400.0)

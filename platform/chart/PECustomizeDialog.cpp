@@ -6,7 +6,11 @@
 #include <QDialogButtonBox>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QIcon>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -20,14 +24,29 @@ namespace qm764::chart {
 namespace {
 
 constexpr int kMaxSubsetRows = 32;
+constexpr QSize kSwatchSize(28, 14);
+
+// The colour's sample, for the button's icon: a style draws a button's face with shades of its own
+// (a red face came out pink), but an icon as it is.
+QIcon swatch(const QColor& color) {
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap sample(kSwatchSize * ratio);
+    sample.setDevicePixelRatio(ratio);
+    sample.fill(color);
+    // A frame, so that a sample as pale as the button still shows its edge.
+    QPainter frame(&sample);
+    frame.setPen(QPen(QColor(0x80, 0x80, 0x80), 0));
+    frame.drawRect(QRectF(QPointF(0, 0), QSizeF(kSwatchSize)).adjusted(0, 0, -1.0 / ratio, -1.0 / ratio));
+    frame.end();
+    return QIcon(sample);
+}
 
 void showColor(QPushButton* b, std::uint32_t c) {
     b->setProperty(kColorProperty, QVariant::fromValue(uint(c)));
-    const QColor q = toQColor(c);
-    b->setText(PEalpha(c) == 0 ? QStringLiteral("Automatic") : q.name());
-    const QString ink = q.lightness() < 128 ? QStringLiteral("white") : QStringLiteral("black");
-    b->setStyleSheet(PEalpha(c) == 0 ? QString()
-                                     : QStringLiteral("background-color: %1; color: %2").arg(q.name(), ink));
+    const bool automatic = PEalpha(c) == 0;
+    b->setText(automatic ? QStringLiteral("Automatic") : toQColor(c).name());
+    b->setIcon(automatic ? QIcon() : swatch(toQColor(c)));
+    b->setIconSize(kSwatchSize);
 }
 
 QPushButton* colorButton(QWidget* parent, std::uint32_t c) {

@@ -387,12 +387,16 @@ QByteArray PESGraph::storeState() const {
 bool PESGraph::loadState(QByteArrayView block) {
     std::optional<ChartState> parsed = decodeChartState(block);
     if (!parsed) return false;
-    state_ = std::move(*parsed);
+    adoptState(std::move(*parsed));
+    return true;
+}
+
+void PESGraph::adoptState(ChartState state) {
+    state_ = std::move(state);
     zoomX_.reset();
     zoomY_.reset();
     dataDirty_ = true;
     setArrowCursor(state_.settings.arrowCursor);
-    return true;
 }
 
 void PESGraph::setDialogRunner(DialogRunner runner) {

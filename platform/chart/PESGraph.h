@@ -173,6 +173,8 @@ public:
     QByteArray storeState() const;
     // Replaces the state with a block's; a block that is not understood leaves the chart as it was.
     bool loadState(QByteArrayView block);
+    // Replaces the state with one already decoded from a block (decodeChartState).
+    void adoptState(qm764::chart::ChartState state);
 
     // Paints the chart onto a printer, fitted to the page.
     void printTo(QPrinter& printer);

@@ -1,6 +1,8 @@
-// Whole-file writes that replace a file only once the new content is safely on disk. QSaveFile alone
-// is not enough: its commit() has reported success after its last flush failed (a full disk), and
-// renamed a short file over the user's. Every whole-file writer goes through writeWholeFile.
+// Whole-file writes that replace a file only once the new content is safely on disk. QSaveFile is not
+// used: its commit() has reported success after its last flush failed (a full disk) and renamed a
+// short file over the user's, and it refuses a long name over an existing file, a writable file in a
+// folder the user may not write, and splits a file's hard links. Every whole-file writer goes through
+// writeWholeFile.
 #pragma once
 
 #include <QByteArrayView>
@@ -10,10 +12,10 @@
 
 namespace qm764::win {
 
-// Writes the parts one after another as the new content of fileName. The old file, if any, stays as
-// it was unless every byte was written and flushed. Returns an empty text on success, otherwise the
-// plain-text sentence the user is shown: "Cannot create file ..." or "Cannot write file ...", with
-// the file's name and the system's reason.
+// Writes the parts one after another as the new content of fileName, through a ReplacingFile: an old
+// file stays as it was unless every byte reached the disk (or it is one written in place). Returns an
+// empty text on success, otherwise the plain-text sentence the user is shown: "Cannot create file ..."
+// or "Cannot write file ...", with the file's name and the system's reason.
 QString writeWholeFile(const QString& fileName, std::initializer_list<QByteArrayView> parts);
 
 // Whether a write may put a new file in fileName's place: there is none yet, or it is a regular file
@@ -21,11 +23,6 @@ QString writeWholeFile(const QString& fileName, std::initializer_list<QByteArray
 // /dev/full would take the device away.
 bool isReplaceableFile(const QString& fileName);
 inline constexpr char kNotARegularFile[] = "It is not a regular file.";
-
-// The system's reason for the last failure of a Qt file: its own text, or errno's (saved right after
-// the failing call) when Qt has none; a failed flush or a write the disk cut short leaves it as
-// "Unknown error".
-QString failureReason(const QString& qtReason, int savedErrno);
 
 // The sentence of a failed open or write for the user, naming the file and the reason.
 QString fileErrorText(const char* verb, const QString& fileName, const QString& reason);

@@ -16,7 +16,7 @@
 #include <QMenuBar>
 
 #include "MainFixture.h"
-#include "app/ClickLabel.h"
+#include "app/KeyArea.h"
 #include "app/UAbout.h"
 #include "app/UDateTime.h"
 #include "app/ULEQ.h"
@@ -28,6 +28,7 @@
 #include "app/graph/UAnnoEdit.h"
 #include "app/graph/UDelAnno.h"
 #include "app/graph/UGraph.h"
+#include "controls/Slider2.h"
 
 using namespace qm764::app::testing;
 
@@ -40,8 +41,8 @@ QString spokenName(QWidget* w) {
 
 // What a user clicks, types into or picks from.
 bool isControl(QWidget* w) {
-    return qobject_cast<QAbstractButton*>(w) || qobject_cast<TClickLabel*>(w) ||
-           qobject_cast<QComboBox*>(w) || qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w);
+    return qobject_cast<QAbstractButton*>(w) || qobject_cast<Tslider2*>(w) || qobject_cast<QComboBox*>(w) ||
+           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w);
 }
 
 // The controls below root that a screen reader could not name. Qt's own helpers (the tool bar's

@@ -6,7 +6,7 @@
 #include <QToolButton>
 
 #include "MainFixture.h"
-#include "app/ClickLabel.h"
+#include "app/KeyArea.h"
 #include "platform/simmeter/SimulatedMeter.h"
 #include "platform/vdlnk/SimLink.h"
 

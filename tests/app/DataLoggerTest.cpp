@@ -404,7 +404,7 @@ TEST_F(DataLogger, ATemplateThatCannotBeReadIsShownAndTheDownloadGoesOn) {
     auto main = connectedMain();
     messages.clear();  // the Real-Time Graph made at the start says the same
     main->LoadData1Click();
-    EXPECT_EQ(messages, std::vector<QString>{"Stream read error"});
+    EXPECT_EQ(messages, std::vector<QString>{app::notAChartFile(broken.fileName())});
     ASSERT_TRUE(main->State.DataLoggerGraph);
     EXPECT_EQ(main->State.DataLoggerGraph->Grid2->rowCount(), int(displaySets().size()));
 }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <functional>
+#include <utility>
 
 #include "AnswerModal.h"
 #include "app/UDateTime.h"
@@ -49,6 +50,20 @@ TEST(TfrmDateTime, PickersStartAtNowToTheSecond) {
     configureDateTime(dialog, QDateTime(QDate(2025, 12, 13), QTime(21, 59, 7, 640)));
     EXPECT_EQ(dialog.DatePicker->date(), QDate(2025, 12, 13));
     EXPECT_EQ(dialog.TimePicker->time(), QTime(21, 59, 7));
+}
+
+// The date picker writes the year with its century, where the user's short date format has two digits.
+TEST(TfrmDateTime, TheDatePickerShowsTheCentury) {
+    const QLocale before;
+    for (const auto& [locale, text] :
+         {std::pair{QLocale(QLocale::German, QLocale::Germany), "13.12.2025"},
+          std::pair{QLocale(QLocale::English, QLocale::UnitedStates), "12/13/2025"}}) {
+        QLocale::setDefault(locale);
+        TfrmDateTime dialog;
+        dialog.DatePicker->setDate(QDate(2025, 12, 13));
+        EXPECT_EQ(dialog.DatePicker->text(), text);
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(TfrmDateTime, OkGivesThePickersDateAndTime) {

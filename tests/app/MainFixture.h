@@ -65,7 +65,9 @@ protected:
     QString documents;
     double now = 46369.5;  // the clock the windows read: 13 December 2026, noon
     // What the next save and open dialogs answer, in turn (none left: cancelled), and what they were asked.
-    QStringList saveAnswers, openAnswers;
+    // A save answer may name the type picked in the dialog as well.
+    QList<TFileDialogAnswer> saveAnswers;
+    QStringList openAnswers;
     std::vector<TFileDialogRequest> saveRequests, openRequests;
     // The user's answers to the confirmation questions, in turn, and the questions asked.
     std::deque<TAnswer> answers;
@@ -125,7 +127,7 @@ protected:
         env.link = &link;
         env.saveFileName = [this](const TFileDialogRequest& request) {
             saveRequests.push_back(request);
-            return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+            return saveAnswers.isEmpty() ? TFileDialogAnswer() : saveAnswers.takeFirst();
         };
         env.openFileName = [this](const TFileDialogRequest& request) {
             openRequests.push_back(request);

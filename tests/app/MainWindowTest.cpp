@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -12,10 +13,14 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWidget>
 #include <cfenv>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <utility>
 
 #include "MainFixture.h"
 #include "ScopedEnv.h"
@@ -23,6 +28,11 @@
 #include "app/graph/UGraph.h"
 
 using namespace qm764::app::testing;
+
+// A size as a failed expectation shows it: "20x20".
+static void PrintTo(const QSize& size, std::ostream* os) {
+    *os << size.width() << 'x' << size.height();
+}
 
 namespace {
 
@@ -327,6 +337,33 @@ TEST_F(MainLayout, ToolButtonsCarryTheirHintsAndStartingStates) {
     EXPECT_EQ(main->Panel1->height(), 29);
     for (QWidget* hidden : std::initializer_list<QWidget*>{main->Button1, main->Button2, main->Edit1})
         EXPECT_FALSE(hidden->isVisible());
+}
+
+// On a screen scaled by two every icon in the windows has a picture of its own at twice the size;
+// the small one would be blown up there, blurred.
+TEST_F(MainLayout, EveryIconHasAPictureForAScreenScaledByTwo) {
+    auto main = shownMain();
+    ASSERT_TRUE(main->State.RealTimeGraph && main->State.PanelWindow);
+    const std::pair<const char*, QWidget*> places[] = {
+        {"main tool bar", main->Panel1},
+        {"graph tool bar", main->State.RealTimeGraph->ToolBar1},
+        {"panel", main->State.PanelWindow},
+    };
+    for (const auto& [place, widget] : places) {
+        int icons = 0;
+        for (const QAbstractButton* button : widget->findChildren<QAbstractButton*>()) {
+            // Qt's own buttons (a tool bar's overflow) bring their pictures with them.
+            if (button->icon().isNull() || button->objectName().startsWith("qt_")) continue;
+            ++icons;
+            SCOPED_TRACE(std::string(place) + ": " + button->accessibleName().toStdString());
+            EXPECT_EQ(button->icon().pixmap(button->iconSize(), 2.0).size(), button->iconSize() * 2);
+        }
+        EXPECT_GT(icons, 0) << place;
+    }
+    // The program's icon, in a frame's title bar and as large as a window manager shows it.
+    for (const QMdiSubWindow* frame : main->ClientArea->subWindowList())
+        EXPECT_EQ(frame->windowIcon().pixmap(QSize(16, 16), 2.0).size(), QSize(32, 32));
+    EXPECT_EQ(main->windowIcon().pixmap(QSize(64, 64), 2.0).size(), QSize(128, 128));
 }
 
 TEST_F(MainLayout, StatusBarAndClientArea) {

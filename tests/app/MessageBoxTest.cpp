@@ -95,7 +95,8 @@ TEST_F(MessageBox, TheSaveDialogsOverwriteQuestionNamesTheFileLiterally) {
         files->selectFile(path);
         dialog.accept();
     });
-    const QString chosen = app::runSaveDialog(main.get(), {QStringLiteral("|*.ghf"), "ghf", dir.path()});
+    const QString chosen =
+        app::runSaveDialog(main.get(), {QStringLiteral("|*.ghf"), "ghf", dir.path()}).fileName;
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(chosen, path);
 }

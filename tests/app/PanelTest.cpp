@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <set>
 
 #include "MainFixture.h"
-#include "app/ClickLabel.h"
+#include "app/KeyArea.h"
 #include "app/PanelFrame.h"
 #include "app/graph/UGraph.h"
 
@@ -30,7 +36,7 @@ std::vector<std::uint8_t> keysWritten(const FakeLink& link) {
 TEST_F(PanelKeys, EachKeyAreaSendsItsKey) {
     auto main = shownMain();
     TfrmPanel& panel = *main->State.PanelWindow;
-    const std::pair<TClickLabel*, std::uint8_t> keys[] = {
+    const std::pair<TKeyArea*, std::uint8_t> keys[] = {
         {panel.btnREC, cmdKeyRec}, {panel.btnLevel, cmdKeyLevel},   {panel.btnMaxMin, cmdKeyMaxMin},
         {panel.btnAC, cmdKeyAC},   {panel.btnFast, cmdKeyFastSlow},
     };
@@ -46,7 +52,7 @@ TEST_F(PanelKeys, EachKeyAreaSendsItsKey) {
 
 TEST_F(PanelKeys, DoubleClickOnMaxMinSendsMThenN) {
     auto main = shownMain();
-    TClickLabel* key = main->State.PanelWindow->btnMaxMin;
+    TKeyArea* key = main->State.PanelWindow->btnMaxMin;
     link.calls.clear();
     const QPoint at = key->rect().center();
     QTest::mousePress(key, Qt::LeftButton, {}, at);
@@ -79,6 +85,216 @@ TEST_F(PanelKeys, PowerAndTheCloseGlyphCloseThePanelMinimiseKeepsIt) {
     panel = main->State.PanelWindow;
     panel->SpeedButton2->click();
     EXPECT_TRUE(main->State.PanelWindow.isNull());
+}
+
+// A key pressed and let go at a time of its own (milliseconds), as the window system stamps it.
+void pressKey(QWidget* w, Qt::Key key, quint64 at) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    down.setTimestamp(at);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    up.setTimestamp(at + 40);
+    QApplication::sendEvent(w, &up);
+}
+
+QString spoken(QWidget* w) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+// Keyboard only: Tab reaches every key of the meter, and Space and Enter press the one it stands on,
+// a screen reader's press action too. A mouse click on a key rings no key with the focus.
+TEST_F(PanelKeys, TabReachesEveryKeyAndSpaceEnterAndAScreenReaderPressIt) {
+    auto main = shownMain();
+    TfrmPanel& panel = *main->State.PanelWindow;
+    main->ClientArea->setActiveSubWindow(main->frameOf(&panel));
+    const std::pair<TKeyArea*, std::uint8_t> keys[] = {
+        {panel.btnREC, cmdKeyRec}, {panel.btnLevel, cmdKeyLevel},   {panel.btnMaxMin, cmdKeyMaxMin},
+        {panel.btnAC, cmdKeyAC},   {panel.btnFast, cmdKeyFastSlow},
+    };
+
+    std::set<QWidget*> reached;
+    panel.btnPower->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 20; ++i) {
+        reached.insert(panel.focusWidget());
+        QTest::keyClick(panel.focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_TRUE(reached.count(panel.btnPower));
+    for (const auto& [key, code] : keys) EXPECT_TRUE(reached.count(key)) << key->objectName().toStdString();
+
+    quint64 at = 10'000;
+    for (const auto& [key, code] : keys) {
+        SCOPED_TRACE(key->objectName().toStdString());
+        key->setFocus(Qt::TabFocusReason);
+        for (const Qt::Key press : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            link.calls.clear();
+            pressKey(key, press, at += 2000);  // far apart: single presses
+            EXPECT_EQ(keysWritten(link), std::vector<std::uint8_t>{code});
+        }
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(key);
+        ASSERT_TRUE(face && face->actionInterface());
+        EXPECT_EQ(face->role(), QAccessible::Button);
+        EXPECT_TRUE(face->state().focusable);
+        EXPECT_FALSE(face->text(QAccessible::Name).isEmpty());
+        link.calls.clear();
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_EQ(keysWritten(link), std::vector<std::uint8_t>{code});
+    }
+
+    panel.btnAC->setFocus(Qt::TabFocusReason);
+    link.calls.clear();
+    QTest::mouseClick(panel.btnREC, Qt::LeftButton);
+    EXPECT_EQ(keysWritten(link), std::vector<std::uint8_t>{cmdKeyRec});
+    EXPECT_FALSE(qobject_cast<TKeyArea*>(panel.focusWidget()));
+    EXPECT_TRUE(messages.empty());
+
+    // The power key closes the panel from the keyboard as well.
+    QPointer<TfrmPanel> gone = &panel;
+    pressKey(panel.btnPower, Qt::Key_Return, at += 2000);
+    EXPECT_TRUE(main->State.PanelWindow.isNull());
+}
+
+// MAX/MIN tells a double click from a single one; from the keyboard a second press within the
+// double-click time is the double click, and a screen reader has it as an action of its own.
+TEST_F(PanelKeys, ASecondQuickPressOnMaxMinCancelsAsADoubleClickDoes) {
+    auto main = shownMain();
+    TKeyArea* key = main->State.PanelWindow->btnMaxMin;
+    const quint64 quick = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) / 2;
+    const quint64 slow = quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval()) * 2;
+    struct Case {
+        const char* what;
+        Qt::Key first, second;
+        quint64 gap;
+        std::vector<std::uint8_t> sent;
+    };
+    const Case cases[] = {
+        {"space twice, quickly", Qt::Key_Space, Qt::Key_Space, quick, {cmdKeyMaxMin, cmdKeyMaxMinCancel}},
+        {"enter twice, quickly", Qt::Key_Return, Qt::Key_Return, quick, {cmdKeyMaxMin, cmdKeyMaxMinCancel}},
+        {"space twice, slowly", Qt::Key_Space, Qt::Key_Space, slow, {cmdKeyMaxMin, cmdKeyMaxMin}},
+    };
+    quint64 at = 100'000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        link.calls.clear();
+        pressKey(key, c.first, at += 10'000);
+        pressKey(key, c.second, at += c.gap);
+        EXPECT_EQ(keysWritten(link), c.sent);
+    }
+    // A third quick press after a double one starts afresh.
+    link.calls.clear();
+    pressKey(key, Qt::Key_Space, at += 10'000);
+    pressKey(key, Qt::Key_Space, at += quick);
+    pressKey(key, Qt::Key_Space, at += quick);
+    EXPECT_EQ(keysWritten(link), (std::vector<std::uint8_t>{cmdKeyMaxMin, cmdKeyMaxMinCancel, cmdKeyMaxMin}));
+
+    link.calls.clear();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(key);
+    ASSERT_TRUE(face && face->actionInterface());
+    ASSERT_TRUE(face->actionInterface()->actionNames().contains("Double press"));
+    face->actionInterface()->doAction("Double press");
+    EXPECT_EQ(keysWritten(link), (std::vector<std::uint8_t>{cmdKeyMaxMin, cmdKeyMaxMinCancel}));
+    EXPECT_FALSE(QAccessible::queryAccessibleInterface(main->State.PanelWindow->btnAC)
+                     ->actionInterface()
+                     ->actionNames()
+                     .contains("Double press"));
+}
+
+using PanelReadOuts = MainFixture;
+
+// What a screen reader speaks of the display: the level, the range and the clock, as they are drawn.
+TEST_F(PanelReadOuts, LevelRangeAndClockAreSpokenAsShown) {
+    auto main = shownMain();
+    TfrmPanel& panel = *main->State.PanelWindow;
+    EXPECT_EQ(spoken(panel.MainD[0]).toStdString(), "Level 188.8");
+    EXPECT_EQ(spoken(panel.lblRangeLow).toStdString(), "Range low 30 dB");
+    EXPECT_EQ(spoken(panel.lblRangeHigh).toStdString(), "Range high 130 dB");
+
+    connect(*main);
+    meterStatus.level = 653;
+    meterStatus.range = kRange50To110;
+    meterStatus.hour = 0x14;
+    meterStatus.minute = 0x03;
+    meterStatus.second = 0x27;
+    main->MainTimerTimer();
+    EXPECT_EQ(spoken(panel.MainD[0]).toStdString(), "Level 65.3");
+    EXPECT_EQ(spoken(panel.LCDT[2]).toStdString(), "Clock 14:03:27");
+    EXPECT_EQ(spoken(panel.lblRangeLow).toStdString(), "Range low 50 dB");
+    EXPECT_EQ(spoken(panel.lblRangeHigh).toStdString(), "Range high 110 dB");
+
+    meterStatus.level = 1042;
+    meterStatus.second = 0x28;
+    main->MainTimerTimer();
+    EXPECT_EQ(spoken(panel.MainD[0]).toStdString(), "Level 104.2");
+    EXPECT_EQ(spoken(panel.LCDT[2]).toStdString(), "Clock 14:03:28");
+}
+
+// The red mark takes the room between the range labels and fits it, for every range the meter has.
+TEST_F(PanelReadOuts, NoConnectionStandsClearOfTheRangeLabels) {
+    auto main = shownMain();
+    TfrmPanel& panel = *main->State.PanelWindow;
+    auto textRect = [&panel](QLabel* label) {
+        const QRect inside =
+            QFontMetrics(label->font()).boundingRect(label->rect(), int(label->alignment()), label->text());
+        return QRect(label->mapTo(&panel, inside.topLeft()), inside.size());
+    };
+    connect(*main);
+    for (const std::uint8_t range : {kRange30To90, kRange50To110, kRange70To130, kRange30To130}) {
+        SCOPED_TRACE(int(range));
+        meterStatus.range = range;
+        meterStatus.second ^= 1;
+        main->MainTimerTimer();
+        panel.lblNoConnection->show();
+        const QRect mark = textRect(panel.lblNoConnection);
+        EXPECT_TRUE(panel.lblNoConnection->rect().contains(mark.translated(-panel.lblNoConnection->pos())))
+            << "the mark is cut";
+        EXPECT_FALSE(mark.intersects(textRect(panel.lblRangeLow)));
+        EXPECT_FALSE(mark.intersects(textRect(panel.lblRangeHigh)));
+        EXPECT_GE(panel.lblNoConnection->font().pixelSize(), 12);  // still read at a glance
+    }
+}
+
+using PanelAtScaleTwo = MainFixture;
+
+// What a digit picture itself draws, in device pixels, without the panel behind it.
+QImage devicePixels(QLabel* digit) {
+    const qreal ratio = digit->devicePixelRatioF();
+    QImage shot(digit->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    shot.setDevicePixelRatio(ratio);
+    shot.fill(Qt::transparent);
+    digit->render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    return shot;
+}
+
+// Registered in ctest a second time with QT_SCALE_FACTOR=2 (PanelAtScaleTwo); at scale 1 it skips.
+TEST_F(PanelAtScaleTwo, DigitsAreDrawnSharpNotAsDoubledPixels) {
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != "2") GTEST_SKIP() << "runs with QT_SCALE_FACTOR=2";
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
+    auto main = shownMain();
+    TfrmPanel& panel = *main->State.PanelWindow;
+    connect(*main);
+    meterStatus.level = 1653;  // 165.3: every large digit drawn
+    meterStatus.hour = 0x14;
+    meterStatus.minute = 0x03;
+    meterStatus.second = 0x27;
+    main->MainTimerTimer();
+
+    const std::pair<QLabel*, QString> digits[] = {
+        {panel.MainD[0], "LCD1"}, {panel.MainD[1], "LCD6"}, {panel.MainD[2], "LCD5"},
+        {panel.MainD[3], "LCD3"}, {panel.LCDT[2], "LCDS1"}, {panel.LCDT[3], "LCDS4"},
+        {panel.LCDT[4], "LCDS0"}, {panel.LCDT[5], "LCDS3"}, {panel.LCDT[6], "LCDS2"},
+        {panel.LCDT[7], "LCDS7"},
+    };
+    for (const auto& [label, name] : digits) {
+        SCOPED_TRACE(name.toStdString());
+        const QImage shot = devicePixels(label);
+        ASSERT_EQ(shot.size(), label->size() * 2);
+        // The digit's figure drawn at twice the density, pixel for pixel; a doubled 39 x 70 picture
+        // differs from it all along the strokes' edges.
+        const QImage sharp =
+            QImage(":/lcd/" + name + "@2x.png").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(sharp.size(), shot.size());
+        EXPECT_TRUE(shot == sharp) << "the digit is not the sharp drawing";
+    }
 }
 
 using PanelWindow = MainFixture;

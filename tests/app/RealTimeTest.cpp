@@ -1,6 +1,6 @@
 // Real-time recording through the main window: the set-up dialog, Run, the 500 ms clock driven by
-// hand with the clock and the meter's level injected, Stop, and a recording from qm764-meter-sim
-// over the tcp link.
+// hand with the clock and the meter's level injected, Stop, a recording from qm764-meter-sim over the
+// tcp link, and the half-second timers' own precision on the real clock.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -14,8 +14,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <chrono>
 #include <cmath>
 #include <deque>
+#include <functional>
+#include <thread>
 
 #include "AnswerModal.h"
 #include "MainFixture.h"
@@ -26,6 +29,7 @@
 #include "controls/Slider2.h"
 #include "platform/chart/PESGraph.h"
 #include "platform/vdlnk/TcpLink.h"
+#include "platform/vdlnk/Vdlnk.h"
 
 using namespace qm764::app::testing;
 using qm764::app::TAnswer;
@@ -529,6 +533,76 @@ TEST_F(RealTime, ClosingTheGraphEndsTheRecordingAndANewOneWaitsForRun) {
     expectIdle(true);
 }
 
+// Keyboard only: Enter starts from the count and from the interval, as Start does; on Cancel it cancels.
+TEST_F(RealTime, EnterInTheSetUpStartsUnlessTheFocusIsOnCancel) {
+    struct Case {
+        const char* where;
+        std::function<QWidget*(TfrmSetupRealTime&)> focus;
+        bool starts;
+    };
+    const Case cases[] = {
+        {"count", [](TfrmSetupRealTime& d) -> QWidget* { return d.edtRealTimeNo; }, true},
+        {"interval", [](TfrmSetupRealTime& d) -> QWidget* { return d.txtRate->lineEdit(); }, true},
+        {"Start", [](TfrmSetupRealTime& d) -> QWidget* { return d.btnOpenSingleSet; }, true},
+        {"Cancel", [](TfrmSetupRealTime& d) -> QWidget* { return d.Button1; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        restart();
+        answerNextModal<TfrmSetupRealTime>([&c](TfrmSetupRealTime& dialog) {
+            dialog.edtRealTimeNo->setText("   12");
+            QWidget* field = c.focus(dialog);
+            field->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(field, Qt::Key_Return);
+        });
+        main->btnRunClick();
+        EXPECT_EQ(main->State.RealTimeRunning, c.starts);
+        if (c.starts) {
+            EXPECT_EQ(chart().Points(), 12);
+        }
+    }
+}
+
+// Milliseconds between the points of the chart's first `count` samples.
+std::vector<double> sampleGaps(PESGraph& chart, int count) {
+    std::vector<double> gaps;
+    for (int k = 1; k < count; ++k)
+        gaps.push_back((chart.XDataII(0, k) - chart.XDataII(0, k - 1)) * 86400000.0);
+    return gaps;
+}
+
+// A poll that waits on a silent meter holds up the sampling clock's tick; the timer then hands over
+// that tick and, at once, the one due next. The poll's wait moves the injected clock, not the thread.
+TEST_F(RealTime, ATickHeldUpByABlockedPollTakesOneSample) {
+    double pollWaitMs = 0.0;
+    link.onCall = [&](const qm764::meter::testing::Call& call) {
+        if (call.op == Op::Read) now += pollWaitMs / 86400000.0;
+    };
+    meterStatus.level = 600;
+    main->MainTimerTimer();
+    run("20");
+    const struct {
+        double waitMs;
+        bool answered;
+    } polls[] = {
+        {1000.0, false},  // the read's time-out: the meter said nothing
+        {494.0, true},    // the meter came back during the read
+        {1000.0, false},
+    };
+    for (const auto& poll : polls) {
+        tick(60.0f);
+        pollWaitMs = poll.waitMs;
+        if (!poll.answered) link.fail(Op::Read);
+        main->MainTimerTimer();
+        pollWaitMs = 0.0;
+        main->RealTime_TimerTimer();            // the tick that waited
+        tick(main->Meter.CurrentLevel, 0.005);  // and the one due meanwhile
+    }
+    // The start, then per poll the tick before it and the one it held up.
+    EXPECT_EQ(main->State.RealTimeCount, 1 + 2 * 3);
+    for (double gap : sampleGaps(chart(), main->State.RealTimeCount)) EXPECT_GE(gap, 250.0);
+}
+
 using SetupRealTime = RealTime;
 
 TEST_F(SetupRealTime, LayoutAndTexts) {
@@ -656,6 +730,56 @@ TEST_F(RealTimeOverTcp, RecordsTheLevelsThePollsBringAndGoesOnWhenTheMeterIsLost
     main->MainTimerTimer();
     EXPECT_TRUE(main->Meter.Connected);
     EXPECT_TRUE(main->btnRun->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// The sampling clock and the status poll on the real clock, against the simulated meter: this is
+// about the timers' own precision, so it cannot run on an injected clock.
+class RealTimeOnTheClock : public MainFixture {};
+
+TEST_F(RealTimeOnTheClock, TheHalfSecondClocksAverageHalfASecond) {
+    using namespace std::chrono;
+    constexpr int kSamples = 21;
+    const auto sim = qm764::vdlnk::createLink("sim");
+    link.through = sim.get();
+    std::vector<steady_clock::time_point> polls;
+    link.onCall = [&](const qm764::meter::testing::Call& call) {
+        if (call.op == Op::Write && call.data.size() > 1 && call.data[1] == qm764::protocol::cmdStatus)
+            polls.push_back(steady_clock::now());
+    };
+    TMainEnvironment env = environment();
+    env.now = {};
+    const auto main = std::make_unique<TfrmMain>(env);
+    main->resize(900, 600);
+    main->show();
+    main->MainTimer->stop();
+    connect(*main);
+    main->MainTimerTimer();  // the meter's level, for the first sample
+
+    // A coarse timer moves its ticks by up to 5 % toward the half seconds of the steady clock. Started
+    // a quarter second away from one, it would drift 25 ms a tick for ten ticks.
+    const auto pastMark = steady_clock::now().time_since_epoch() % 500ms;
+    std::this_thread::sleep_for((240ms - pastMark + 500ms) % 500ms);
+    main->MainTimer->start();
+    main->StartRealTime(0.2f, kSamples);
+    polls.clear();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !main->State.RealTimeRunning; }, 3 * kSamples * 500));
+    main->MainTimer->stop();
+
+    // Judged over the whole span, so a tick late on a busy machine counts for little. The first
+    // sample is the start's, taken before the clock runs.
+    ASSERT_EQ(main->State.RealTimeCount, kSamples);
+    PESGraph& chart = *main->State.RealTimeGraph->PESGraph1;
+    const double sampleMeanMs =
+        (chart.XDataII(0, kSamples - 1) - chart.XDataII(0, 1)) * 86400000.0 / (kSamples - 2);
+    EXPECT_NEAR(sampleMeanMs, 500.0, 5.0);
+    ASSERT_GE(polls.size(), 10u);
+    const double pollMeanMs =
+        duration<double, std::milli>(polls.back() - polls.front()).count() / double(polls.size() - 1);
+    EXPECT_NEAR(pollMeanMs, 500.0, 5.0);
 }
 
 }  // namespace

@@ -14,21 +14,28 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <sys/stat.h>
+
 #include <deque>
 #include <ostream>
 
 #include "AnswerModal.h"
+#include "DroppedCapabilities.h"
 #include "FileSizeLimit.h"
+#include "KilledChild.h"
 #include "MainFixture.h"
+#include "UserFileCases.h"
 #include "app/BusyLoop.h"
 #include "app/GridWindow.h"
 #include "app/UOpenSave.h"
 #include "app/UScope.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "app/files/StringGridModel.h"
+#include "app/files/TabularTextFile.h"
 #include "app/graph/UGraph.h"
 #include "meter/DataSetsTemp.h"
 #include "platform/chart/PESGraph.h"
+#include "platform/win/ReplacingFile.h"
 
 using namespace qm764;
 using namespace qm764::app::testing;
@@ -339,6 +346,24 @@ TEST_F(Save, APointWithoutALevelLeavesItsLevelCellEmpty) {
     EXPECT_TRUE(messages.empty());
 }
 
+// A point without a time between points that have one (a table row whose date does not exist, drawn
+// as table to graph leaves it) is passed over, not taken for the end: every point with a time is
+// written, and the room of a recording not yet taken at the end still writes nothing.
+TEST_F(Save, APointWithoutATimeInBetweenIsPassedOver) {
+    TfrmGraph* w = graph("Graph", 10, 8);
+    w->PESGraph1->setXDataII(0, 2, 0.0);
+    w->PESGraph1->setYData(0, 2, float(w->PESGraph1->NullDataValueY()));
+    for (const QChar separator : {QChar(u'\t'), QChar(u',')}) {
+        const QString name = separator == u',' ? "holes.csv" : "holes.txt";
+        QStringList lines = pointLines(1, 8, separator);
+        lines.removeAt(2);
+        answerRange({});
+        save(path(name));
+        EXPECT_EQ(fileBytes(path(name)), crlfLines(lines)) << name.toStdString();
+    }
+    EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(Save, NoFileWhenNothingIsChosen) {
     const struct {
         const char* name;
@@ -477,7 +502,8 @@ TEST_F(Save, AWindowClosedDuringTheExportEndsIt) {
 // commas, the level keeping its own comma.
 TEST_F(Save, CsvTypedUnderADecimalComma) {
     QLocale::setDefault(German);
-    const QString date = German.toString(QDate(2026, 12, 13), QLocale::ShortFormat);
+    // With its century, though German's short date format writes the year with two digits.
+    const QString date = "13.12.2026";
     graph("Leq", 2);
     answerRange({});
     save(path("points.csv"));
@@ -489,6 +515,41 @@ TEST_F(Save, CsvTypedUnderADecimalComma) {
     save(path("rows.csv"));
     EXPECT_EQ(saveRequests.back().filter, GridFilterComma);
     EXPECT_EQ(fileBytes(path("rows.csv")), crlfLines({date + ",14:03:00,40,5,,,,"}));
+}
+
+// A name typed without an extension is written as the type picked in the save dialog says; the chart
+// type, the one the dialog comes up with, keeps its "GHF".
+TEST_F(Save, ANameWithoutExtensionIsSavedAsThePickedType) {
+    const struct {
+        const char* name;
+        const char* window;
+        int picked;
+        QString typed;
+        QString saved;
+        QStringList lines;  // of a text file
+    } cases[] = {
+        {"chart type", "graph", 0, "set2b", "set2b.GHF", {}},
+        {"TXT", "graph", 1, "set2b", "set2b.txt", pointLines(1, 3, '\t')},
+        {"CSV", "graph", 2, "set2b", "set2b.csv", pointLines(1, 3, ',')},
+        {"table CSV", "table", 1, "rows", "rows.csv", {"a,b,,,,,"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget* child = QString(c.window) == "graph" ? static_cast<QWidget*>(graph("Leq", 3))
+                                                      : table(TableHeader, {{"a", "b"}});
+        if (!c.lines.isEmpty()) answerRange({});
+        saveAnswers = {{path(c.typed), c.picked}};
+        main->Save1->trigger();
+        if (c.lines.isEmpty()) {
+            PESGraph loaded;
+            EXPECT_TRUE(app::LoadChartFile(loaded, path(c.saved)));
+        } else {
+            EXPECT_EQ(fileBytes(path(c.saved)), crlfLines(c.lines));
+        }
+        EXPECT_FALSE(QFile::exists(path(c.typed)));
+        EXPECT_TRUE(messages.empty());
+        delete child->parentWidget();
+    }
 }
 
 // A file that cannot be made or written is said so: the user, or the close question that asked for
@@ -582,6 +643,95 @@ TEST_F(Save, AFullDiskKeepsTheFileTheUserHad) {
         EXPECT_FALSE(progressWindowLeft());
         delete child->parentWidget();
     }
+}
+
+// ---- Wherever the user's file is ----
+
+// Any name the filesystem takes saves, and so does a file the user may write in a folder the user may
+// not write (it is written in place): every writer of File > Save, over a file the user has, with no
+// message and nothing left beside it.
+TEST_F(Save, WhereverTheUsersFileIsItSaves) {
+    const std::vector<std::uint8_t> image(300, 0x5A);
+    main->State.CollectionImage = image;
+    const struct {
+        const char* name;
+        const char* window;
+        const char* extension;
+    } kinds[] = {
+        {"chart as text", "graph", "txt"},
+        {"chart file", "graph", "ghf"},
+        {"collection", "logger", "rec"},
+    };
+    const struct {
+        const char* name;
+        int nameLength;  // in bytes, with the extension
+        bool lockedFolder;
+    } places[] = {
+        {"a name of 250 bytes", 250, false},
+        {"a name of 255 bytes", 255, false},
+        {"a folder the user may not write", 12, true},
+    };
+    int n = 0;
+    for (const auto& kind : kinds) {
+        for (const auto& place : places) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + place.name);
+            messages.clear();
+            const QString folder = path(QString::number(++n));
+            ASSERT_TRUE(QDir().mkdir(folder));
+            const QString name = QString(place.nameLength - 4, u'n') + '.' + kind.extension;
+            const QString fileName = folder + '/' + name;
+            userfiles::makeFile(fileName, "old", 0666);
+            if (place.lockedFolder) {
+                ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+            }
+            TfrmGraph* child = graph(QString(kind.window) == "logger" ? DataLoggerCaption : "Leq", 5);
+            std::optional<QByteArray> expected;
+            if (QString(kind.extension) == "txt") {
+                answerRange({});
+                expected = crlfLines(pointLines(1, 5, '\t'));
+            } else if (QString(kind.extension) == "rec") {
+                answerChoice(app::mrOk);
+                expected = QByteArray(300, 0x5A);
+            } else {
+                app::StoreChartFile(*child->PESGraph1, path("same.ghf"));
+                expected = fileBytes(path("same.ghf"));
+            }
+            {
+                // The folder's mode applies to a test run as root too.
+                const DroppedCapabilities user;
+                save(fileName);
+            }
+            EXPECT_EQ(messages, std::vector<QString>());
+            EXPECT_EQ(fileBytes(fileName), expected);
+            EXPECT_EQ(userfiles::namesIn(folder), QStringList{name});
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+            delete child->parentWidget();
+        }
+    }
+}
+
+// An export killed on a filesystem without unnamed files leaves its named temporary file beside the
+// user's file; the next start of the program removes it.
+TEST_F(Save, AStartRemovesWhatAKilledExportLeft) {
+    const QString folder = path("exports");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString fileName = folder + "/good.txt";
+    userfiles::makeFile(fileName, "good\tfile\r\n");
+    KilledChild save([&](const auto& standStill) {
+        win::useNamedTemporaryFiles(true);
+        files::TabularTextFile file;
+        if (!file.openReplacing(fileName)) return;
+        for (int k = 0; k < 1000; ++k) file.writeLine(pointLine(k, '\t'));
+        standStill();
+    });
+    ASSERT_TRUE(save.reached());
+    ASSERT_TRUE(save.kill());
+    ASSERT_EQ(userfiles::namesIn(folder).size(), 2);
+
+    main.reset();
+    main = std::make_unique<TfrmMain>(environment());
+    EXPECT_EQ(userfiles::namesIn(folder), QStringList{"good.txt"});
+    EXPECT_EQ(fileBytes(fileName), "good\tfile\r\n");
 }
 
 // ---- The chart file ----

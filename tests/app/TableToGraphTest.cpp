@@ -453,12 +453,15 @@ struct RoundTripCase {
     const char* name;
     QLocale locale;
     const char* file;
+    int year = 2026;                  // the points run across the end of this year
+    const char* firstDate = nullptr;  // the date of the first line, where the test says
 };
 
 class TextRoundTrip : public OpenFixture, public ::testing::WithParamInterface<RoundTripCase> {};
 
 // A chart's points exported as text, read into a table and graphed: the same times to the second and
-// the same levels to the tenth of a dB.
+// the same levels to the tenth of a dB. The dates keep their century, where the locale's short date
+// format writes the year with two digits too, so a year more than fifty from now comes back.
 TEST_P(TextRoundTrip, AChartsPointsComeBack) {
     const RoundTripCase& c = GetParam();
     QLocale::setDefault(c.locale);
@@ -470,7 +473,7 @@ TEST_P(TextRoundTrip, AChartsPointsComeBack) {
     PESGraph source;
     source.setSubsets(1);
     source.setPoints(50);
-    const double start = dayCount(QDate(2026, 12, 31), QTime(23, 58, 0));
+    const double start = dayCount(QDate(c.year, 12, 31), QTime(23, 58, 0));
     for (int i = 0; i < 50; ++i) {
         // Whole seconds and tenths of a dB, as the lines keep them; across a year's end.
         const double x = start + 7 * i * Second;
@@ -483,6 +486,11 @@ TEST_P(TextRoundTrip, AChartsPointsComeBack) {
     answerNextModal<TfrmScope>([](TfrmScope& range) { range.BitBtn1->click(); });  // all points
     main->ExportChart(source, path, separator);
     ASSERT_TRUE(QFileInfo::exists(path));
+    if (c.firstDate) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readLine().split(separator.toLatin1()).value(0), c.firstDate);
+    }
 
     main->OpenFile(path);
     ASSERT_EQ(windows<TfrmList>(*main).size(), 1u);
@@ -501,12 +509,19 @@ TEST_P(TextRoundTrip, AChartsPointsComeBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Locales, TextRoundTrip,
-    ::testing::Values(
-        RoundTripCase{"CTxt", QLocale::c(), "points.txt"}, RoundTripCase{"CCsv", QLocale::c(), "points.csv"},
-        // Comma decimals, day-first dates with two-digit years.
-        RoundTripCase{"GermanTxt", QLocale(QLocale::German, QLocale::Germany), "points.txt"},
-        RoundTripCase{"BritishCsv", QLocale(QLocale::English, QLocale::UnitedKingdom), "points.csv"},
-        RoundTripCase{"AmericanTxt", QLocale(QLocale::English, QLocale::UnitedStates), "points.txt"}),
+    ::testing::Values(RoundTripCase{"CTxt", QLocale::c(), "points.txt"},
+                      RoundTripCase{"CCsv", QLocale::c(), "points.csv"},
+                      // Comma decimals, day-first dates whose short format has a two-digit year.
+                      RoundTripCase{"GermanTxt", QLocale(QLocale::German, QLocale::Germany), "points.txt",
+                                    2026, "31.12.2026"},
+                      RoundTripCase{"GermanTxtOf1970", QLocale(QLocale::German, QLocale::Germany), "old.txt",
+                                    1970, "31.12.1970"},
+                      RoundTripCase{"BritishCsv", QLocale(QLocale::English, QLocale::UnitedKingdom),
+                                    "points.csv", 2026, "31/12/2026"},
+                      RoundTripCase{"AmericanTxt", QLocale(QLocale::English, QLocale::UnitedStates),
+                                    "points.txt", 2026, "12/31/2026"},
+                      RoundTripCase{"AmericanTxtOf2080", QLocale(QLocale::English, QLocale::UnitedStates),
+                                    "later.txt", 2080, "12/31/2080"}),
     [](const ::testing::TestParamInfo<RoundTripCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,14 +1,20 @@
 #include "controls/Slider2.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QAccessibleValueInterface>
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPaintEvent>
 #include <QStringList>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 void PrintTo(const QString& s, std::ostream* os) {
     *os << '"' << s.toStdString() << '"';
@@ -407,6 +413,169 @@ TEST(Slider2Degenerate, EmptyRangeAndThumbLongTrackNeitherFailNorMove) {
         EXPECT_EQ(s.Value1(), c.value1);
         release(s, Qt::LeftButton, 40, 9);
     }
+}
+
+// ---- Keyboard and screen reader ----
+
+struct KeyCase {
+    const char* name;
+    int max;
+    std::vector<Qt::Key> keys;
+    int value1, value2;
+    QStringList log;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Slider2Keys : public ::testing::TestWithParam<KeyCase> {};
+
+// The thumb that has the keys moves through its setter, so the events are those of a drag.
+TEST_P(Slider2Keys, MoveTheThumbThatHasThem) {
+    const KeyCase& c = GetParam();
+    LoggingSlider s;
+    s.SetMax(c.max);
+    s.SetValue1(50);
+    s.SetValue2(150);
+    s.log.clear();
+    for (Qt::Key key : c.keys) QTest::keyClick(&s, key);
+    EXPECT_EQ(s.Value1(), c.value1);
+    EXPECT_EQ(s.Value2(), c.value2);
+    EXPECT_EQ(s.log, c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Slider2Keys,
+    ::testing::Values(
+        KeyCase{"RightAndUpRaise", 200, {Qt::Key_Right, Qt::Key_Up}, 52, 150, {"change1 51", "change1 52"}},
+        KeyCase{"LeftAndDownLower", 200, {Qt::Key_Left, Qt::Key_Down}, 48, 150, {"change1 49", "change1 48"}},
+        KeyCase{"PagesAreATenthOfTheRange",
+                200,
+                {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageDown},
+                70,
+                150,
+                {"change1 70", "change1 90", "change1 70"}},
+        KeyCase{"PageOfALongSeries", 99'999, {Qt::Key_PageUp}, 10'049, 150, {"change1 10049"}},
+        KeyCase{"PageOfAShortOneIsAPoint", 3, {Qt::Key_PageDown}, 2, 3, {"change1 2"}},
+        KeyCase{"HomeAndEnd", 200, {Qt::Key_Home, Qt::Key_End}, 200, 150, {"change1 0", "change1 200"}},
+        KeyCase{"PastTheEndFiresNothing", 200, {Qt::Key_End, Qt::Key_Right}, 200, 150, {"change1 200"}},
+        KeyCase{"SpaceGivesTheKeysToThumb2",
+                200,
+                {Qt::Key_Space, Qt::Key_Left, Qt::Key_End},
+                50,
+                200,
+                {"change2 149", "change2 200"}},
+        KeyCase{"SpaceAgainGivesThemBack",
+                200,
+                {Qt::Key_Space, Qt::Key_Space, Qt::Key_Right},
+                51,
+                150,
+                {"change1 51"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Slider2Keys, AKeyStepIsTheSameMoveAsTheSmallestDrag) {
+    LoggingSlider dragged, keyed;
+    for (LoggingSlider* s : {&dragged, &keyed}) {
+        makeWide(*s);
+        paintNow(*s);
+    }
+    press(dragged, Qt::LeftButton, 255, 9);
+    moveTo(dragged, 260, 9);
+    release(dragged, Qt::LeftButton, 260, 9);
+    QTest::keyClick(&keyed, Qt::Key_Right);
+    // What the value and the drawing do; the mouse's own events (move, up) are the drag's alone.
+    dragged.log.removeIf([](const QString& entry) { return entry == "move" || entry == "up"; });
+    EXPECT_EQ(keyed.log, dragged.log);
+    EXPECT_EQ(keyed.Value1(), 51);
+}
+
+TEST(Slider2Keys, TheGrabbedThumbTakesTheKeys) {
+    LoggingSlider s;
+    makeWide(s);
+    s.SetValue2(80);
+    paintNow(s);
+    const TThumbRect thumb = s.ThumbRect2();
+    press(s, Qt::LeftButton, thumb.Left + 2, 9);
+    release(s, Qt::LeftButton, thumb.Left + 2, 9);
+    EXPECT_EQ(s.KeyThumb(), 2);
+    QTest::keyClick(&s, Qt::Key_Left);
+    EXPECT_EQ(s.Value2(), 79);
+    EXPECT_EQ(s.Value1(), 50);
+}
+
+// Tab reaches the slider, and while it has the focus a frame runs round it and the thumb that the keys
+// move is filled in the highlight colour.
+TEST(Slider2Keys, TakesTheFocusByTabAndShowsWhichThumbHasTheKeys) {
+    QWidget window;
+    auto* field = new QLineEdit(&window);
+    auto* s = new LoggingSlider;
+    s->setParent(&window);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(field);
+    layout->addWidget(s);
+    s->setFixedSize(505, 18);
+    s->SetThumbHeight(10);
+    s->SetMax(99);
+    s->SetValue1(20);
+    s->SetValue2(80);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), s);
+
+    const QColor highlight = s->palette().color(QPalette::Highlight);
+    auto fill = [&](const QImage& image, const TThumbRect& r) { return image.pixelColor(r.Left + 3, 4); };
+    const QImage first = s->grab().toImage();
+    EXPECT_EQ(fill(first, s->ThumbRect1()), highlight);
+    EXPECT_NE(fill(first, s->ThumbRect2()), highlight);
+
+    QTest::keyClick(s, Qt::Key_Space);
+    const QImage second = s->grab().toImage();
+    EXPECT_NE(fill(second, s->ThumbRect1()), highlight);
+    EXPECT_EQ(fill(second, s->ThumbRect2()), highlight);
+
+    field->setFocus();
+    const QImage unfocused = s->grab().toImage();
+    EXPECT_NE(fill(unfocused, s->ThumbRect2()), highlight);
+    EXPECT_NE(unfocused.pixelColor(0, 0), second.pixelColor(0, 0));  // the focus frame has gone
+}
+
+// What AT-SPI sees: a slider whose value is that of the thumb with the keys, set through the same
+// setters (and events) as the keys and the mouse, with the keys' moves as actions.
+TEST(Slider2Accessible, ValueAndActionsMoveTheThumbThatHasTheKeys) {
+    LoggingSlider s;
+    s.SetMax(200);
+    s.SetValue1(50);
+    s.SetValue2(150);
+    s.SetThumbNames("Cursor A", "Cursor B");
+    s.log.clear();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&s);
+    ASSERT_TRUE(face);
+    EXPECT_EQ(face->role(), QAccessible::Slider);
+    QAccessibleValueInterface* value = face->valueInterface();
+    QAccessibleActionInterface* actions = face->actionInterface();
+    ASSERT_TRUE(value);
+    ASSERT_TRUE(actions);
+    EXPECT_EQ(value->minimumValue().toInt(), 0);
+    EXPECT_EQ(value->maximumValue().toInt(), 200);
+    EXPECT_EQ(value->currentValue().toInt(), 50);
+    EXPECT_EQ(face->text(QAccessible::Description), "Cursor A has the keys; Space switches to Cursor B");
+    EXPECT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::increaseAction()));
+
+    value->setCurrentValue(120);
+    actions->doAction(QAccessibleActionInterface::increaseAction());
+    actions->doAction("Switch thumb");
+    EXPECT_EQ(face->text(QAccessible::Description), "Cursor B has the keys; Space switches to Cursor A");
+    EXPECT_EQ(value->currentValue().toInt(), 150);
+    actions->doAction(QAccessibleActionInterface::decreaseAction());
+    EXPECT_EQ(value->currentValue().toInt(), 149);
+    EXPECT_EQ(face->text(QAccessible::Value), "149");
+
+    EXPECT_EQ(s.Value1(), 121);
+    EXPECT_EQ(s.log, QStringList({"change1 120", "change1 121", "change2 149"}));
 }
 
 }  // namespace

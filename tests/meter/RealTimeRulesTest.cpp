@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "meter/RealTimeRules.h"
 
@@ -96,11 +98,51 @@ INSTANTIATE_TEST_SUITE_P(RealTimeRates, RealTimeRateTest,
 TEST(RealTimeRulesTest, TickWithoutGraphIsNotCounted) {
     RealTimeRecorder r;
     r.start(1.0f, 10, 60.0f, kT0);
-    EXPECT_FALSE(r.tick(false, 60.0f, kT0).counted);
+    EXPECT_FALSE(r.tick(false, 60.0f, kT0 + kTick).counted);
     EXPECT_EQ(r.ticks(), 0);
-    EXPECT_FALSE(r.tick(true, 60.0f, kT0).sample);
-    EXPECT_TRUE(r.tick(true, 60.0f, kT0).sample);
+    EXPECT_FALSE(r.tick(true, 60.0f, kT0 + 2 * kTick).sample);
+    EXPECT_TRUE(r.tick(true, 60.0f, kT0 + 3 * kTick).sample);
 }
+
+struct EchoCase {
+    const char* name;
+    float rate;
+    std::vector<double> ticks;    // milliseconds after the start
+    std::vector<double> sampled;  // the ticks that took a sample
+    friend void PrintTo(const EchoCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RealTimeEchoTest : public ::testing::TestWithParam<EchoCase> {};
+
+// A tick held up behind a poll that blocked is followed at once by the one due next; of the two,
+// only the first is a tick of the clock.
+TEST_P(RealTimeEchoTest, ATickSoonerThanAQuarterSecondAfterTheLastDoesNotCount) {
+    const EchoCase& c = GetParam();
+    RealTimeRecorder r;
+    r.start(c.rate, 100, 60.0f, kT0);
+    std::vector<double> sampled;
+    for (double ms : c.ticks)
+        if (r.tick(true, 60.0f, kT0 + ms / 86400000.0).sample) sampled.push_back(ms);
+    EXPECT_EQ(sampled, c.sampled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealTimeEchoes, RealTimeEchoTest,
+    ::testing::Values(
+        // the poll waited out its second for a meter that said nothing
+        EchoCase{"AfterATimedOutPoll", 0.5f, {500, 1000, 2003, 2005, 2500}, {500, 1000, 2003, 2500}},
+        // the meter came back in the middle of the poll
+        EchoCase{"AfterAPollCutShort", 0.5f, {500, 994, 1000, 1500}, {500, 994, 1500}},
+        EchoCase{"NotSoonAfterTheStart", 0.5f, {5, 500}, {500}},
+        // the echo does not count towards the two ticks of a second's interval either
+        EchoCase{"AtOneSecond", 1.0f, {500, 1000, 2003, 2005, 2500, 3000}, {1000, 2500}},
+        EchoCase{"JustOverAQuarterSecondCounts", 0.5f, {500, 760}, {500, 760}},
+        // a clock set back an hour goes on sampling
+        EchoCase{"ClockSetBack",
+                 0.5f,
+                 {500, 1000, 1500 - 3600000.0, 2000 - 3600000.0},
+                 {500, 1000, 1500 - 3600000.0, 2000 - 3600000.0}}),
+    [](const ::testing::TestParamInfo<EchoCase>& info) { return std::string(info.param.name); });
 
 struct LevelCase {
     float lastValid;  // level sampled first to set LastValidLevel (0: none)
@@ -140,8 +182,8 @@ TEST(RealTimeRulesTest, SkippedReadingStillRestartsTheTickCount) {
     RealTimeRecorder r;
     r.start(1.0f, 10, 10.0f, kT0);  // first reading out of range, nothing to stand in
     EXPECT_EQ(r.count(), 0);
-    r.tick(true, 10.0f, kT0);
-    const auto t = r.tick(true, 10.0f, kT0);
+    r.tick(true, 10.0f, kT0 + kTick);
+    const auto t = r.tick(true, 10.0f, kT0 + 2 * kTick);
     ASSERT_TRUE(t.sample);
     EXPECT_FALSE(t.sample->taken);
     EXPECT_EQ(r.ticks(), 0);

@@ -43,16 +43,32 @@ void writeGraphIcons(const QString& folder);
 
 bool save(const QImage& image, const QString& path);
 
-// A square icon on a transparent ground, drawn by draw(QPainter&) and saved as path.
+// The name Qt looks for the picture for screens scaled by `scale` under: "run.png" -> "run@2x.png".
+inline QString atScale(const QString& path, int scale) {
+    const qsizetype dot = path.lastIndexOf('.');
+    return path.left(dot) + QString("@%1x").arg(scale) + path.mid(dot);
+}
+
+// A picture on a transparent ground, drawn by draw(QPainter&) on a grid of `size` and saved as path,
+// and drawn again twice as large as path@2x, so a screen scaled by two shows it sharp, not blown up.
+template <typename Draw>
+void writePicture(const QString& path, Draw draw, QSize size) {
+    for (const int scale : {1, 2}) {
+        QImage image = canvas(size.width() * scale, size.height() * scale, Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.scale(scale, scale);
+        draw(p);
+        p.end();
+        save(image, scale == 1 ? path : atScale(path, scale));
+    }
+}
+
+// A square icon: writePicture at size x size.
 template <typename Draw>
 void writeIcon(const QString& path, Draw draw, int size) {
-    QImage image = canvas(size, size, Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    draw(p);
-    p.end();
-    save(image, path);
+    writePicture(path, draw, QSize(size, size));
 }
 
 }  // namespace qm764::tools::artwork

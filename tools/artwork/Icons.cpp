@@ -155,28 +155,29 @@ void writeIcons(const QString& dir) {
     icon(dir + "/stop.png", stop);
     icon(dir + "/help.png", help);
     programIcon(dir + "/qm764.png", 64);
-    // The installed icon's larger sizes, for docks and software centres (not built into the program).
+    // The icon's larger sizes, for docks, software centres and the window manager on a scaled screen.
     QDir(dir).mkpath("program");
     for (const int size : {128, 256})
         programIcon(QString("%1/program/qm764-%2.png").arg(dir).arg(size), size);
     cursor(dir + "/CROSS.png");
     writeGraphIcons(dir);
     // The panel's own minimise and close glyphs, 16 x 14.
-    QImage minimise = blank(16, 14), close = blank(16, 14);
-    {
-        QPainter p(&minimise);
-        p.setPen(QPen(QColor(0xE0, 0xE4, 0xE8), 2));
-        p.drawLine(4, 10, 12, 10);
-    }
-    {
-        QPainter p(&close);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor(0xE0, 0xE4, 0xE8), 2));
-        p.drawLine(QPointF(4.5, 3.5), QPointF(11.5, 10.5));
-        p.drawLine(QPointF(11.5, 3.5), QPointF(4.5, 10.5));
-    }
-    save(minimise, dir + "/minimise.png");
-    save(close, dir + "/close.png");
+    writePicture(
+        dir + "/minimise.png",
+        [](QPainter& p) {
+            p.setRenderHint(QPainter::Antialiasing, false);
+            p.setPen(QPen(QColor(0xE0, 0xE4, 0xE8), 2));
+            p.drawLine(4, 10, 12, 10);
+        },
+        QSize(16, 14));
+    writePicture(
+        dir + "/close.png",
+        [](QPainter& p) {
+            p.setPen(QPen(QColor(0xE0, 0xE4, 0xE8), 2));
+            p.drawLine(QPointF(4.5, 3.5), QPointF(11.5, 10.5));
+            p.drawLine(QPointF(11.5, 3.5), QPointF(4.5, 10.5));
+        },
+        QSize(16, 14));
 }
 
 }  // namespace qm764::tools::artwork

@@ -16,6 +16,8 @@
 #include <csignal>
 
 #include "FileSizeLimit.h"
+#include "KilledChild.h"
+#include "UserFileCases.h"
 
 namespace qm764::files {
 namespace {
@@ -140,27 +142,27 @@ TEST(TabularTextFile, AnExportKilledMidwayLeavesTheOldFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("long.txt");
     ASSERT_TRUE(writeTabularTextFile(path, {"good\tfile"}));
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    KilledChild save([&](const auto& standStill) {
         TabularTextFile file;
-        if (!file.openReplacing(path)) _exit(1);
+        if (!file.openReplacing(path)) return;
         for (int k = 0; k < 1000; ++k) file.writeLine("13/12/2026\t12:00:00\t61.3");
-        // Half way: the parent kills the export here.
-        if (write(ready[1], "x", 1) != 1) _exit(1);
-        for (;;) pause();
-    }
-    char byte = 0;
-    ASSERT_EQ(read(ready[0], &byte, 1), 1);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status));
-    close(ready[0]);
-    close(ready[1]);
+        standStill();  // half way: the export is killed here
+    });
+    ASSERT_TRUE(save.reached());
+    ASSERT_TRUE(save.kill());
     EXPECT_EQ(contentOf(path), "good\tfile\r\n");
+    // Nor is anything left beside it.
+    EXPECT_EQ(userfiles::namesIn(dir.path()), QStringList{"long.txt"});
+}
+
+TEST(TabularTextFile, AnExportKeepsWhatTheUsersFileWas) {
+    userfiles::expectUserFilesKept(
+        [](const QString& path) {
+            QString error;
+            writeTabularTextFile(path, {"new\tline"}, &error);
+            return error;
+        },
+        "new\tline\r\n");
 }
 
 struct ReadCase {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "app/graph/GraphTextForms.h"
+#include "platform/win/DateFormats.h"
 
 namespace qm764::files {
 namespace {
@@ -17,10 +18,14 @@ double chartTime(const QDateTime& t) {
     return double(QDate(1899, 12, 30).daysTo(t.date())) + t.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
-// The date and time as the exports write them: short date, a blank, long time without the zone.
+// The format the exports write dates and times in: short date with its century, a blank, long time
+// without the zone.
+QString writtenFormat(const QLocale& locale) {
+    return win::shortDateFormat(locale) + u' ' + graph::longTimeFormat(locale);
+}
+
 QString written(const QLocale& locale, const QDateTime& t) {
-    return locale.toString(t.date(), locale.dateFormat(QLocale::ShortFormat)) + u' ' +
-           locale.toString(t.time(), graph::longTimeFormat(locale));
+    return locale.toString(t, writtenFormat(locale));
 }
 
 const QDateTime kTimes[] = {
@@ -34,28 +39,19 @@ protected:
     QLocale locale() const { return std::string(GetParam()) == "C" ? QLocale::c() : QLocale(GetParam()); }
 };
 
-// What the exports write reads back to the same date and time; QLocale, reading the same text by the
-// same format, agrees on everything but the century of a two-digit year (it takes the 1900s).
-TEST_P(Locales, ReadsWhatTheLocaleWritesAsQLocaleReadsIt) {
+// What the exports write reads back to the same date and time, as QLocale reads it by the format it
+// was written in.
+TEST_P(Locales, ReadsWhatTheExportsWriteAsQLocaleReadsIt) {
     const QLocale l = locale();
     const DateTimeReader reader(l, kReferenceYear);
     EXPECT_TRUE(reader.fast()) << reader.format().toStdString();
-    const bool twoDigitYear = !reader.format().contains(u"yyyy");
     for (const QDateTime& t : kTimes) {
         const QString text = written(l, t);
         const auto read = reader.read(text);
         ASSERT_TRUE(read.has_value()) << text.toStdString();
         EXPECT_DOUBLE_EQ(*read, chartTime(t)) << text.toStdString();
 
-        const QDateTime byQt = l.toDateTime(text, reader.format());
-        ASSERT_TRUE(byQt.isValid()) << text.toStdString();
-        EXPECT_EQ(byQt.time(), t.time());
-        EXPECT_EQ(byQt.date().month(), t.date().month());
-        EXPECT_EQ(byQt.date().day(), t.date().day());
-        EXPECT_EQ(byQt.date().year() % 100, t.date().year() % 100);
-        if (!twoDigitYear) {
-            EXPECT_EQ(byQt.date().year(), t.date().year());
-        }
+        EXPECT_EQ(l.toDateTime(text, writtenFormat(l)), t) << text.toStdString();
     }
 }
 
@@ -65,12 +61,12 @@ TEST_P(Locales, RefusesWhatQLocaleRefuses) {
     const DateTimeReader reader(l, kReferenceYear);
     const QDateTime t(QDate(2026, 12, 3), QTime(9, 5, 7));
     const QString good = written(l, t);
-    const QString date = l.toString(t.date(), l.dateFormat(QLocale::ShortFormat));
+    const QString date = l.toString(t.date(), win::shortDateFormat(l));
     const QString time = l.toString(t.time(), graph::longTimeFormat(l));
     const QString bad[] = {QString(), "abc", date, time, good + " x", "x" + good};
     for (const QString& text : bad) {
         EXPECT_FALSE(reader.read(text).has_value()) << text.toStdString();
-        EXPECT_FALSE(l.toDateTime(text, reader.format()).isValid()) << text.toStdString();
+        EXPECT_FALSE(l.toDateTime(text, writtenFormat(l)).isValid()) << text.toStdString();
     }
 }
 

@@ -46,7 +46,9 @@ TEST(DateTimeTexts, UseTheShortDateAndTheLongTimeWithoutZone) {
     const double t = at(14, 3, 27, 500);
     EXPECT_EQ(dateTimeText(t, British), "13/12/2026 14:03:27");
     EXPECT_EQ(timeText(t, British), "14:03:27");
-    EXPECT_EQ(dateTimeText(t, German), "13.12.26 14:03:27");
+    // The century stays where the locale's short format has two digits for the year.
+    EXPECT_EQ(dateTimeText(t, German), "13.12.2026 14:03:27");
+    EXPECT_EQ(dateTimeText(t, QLocale(QLocale::English, QLocale::UnitedStates)), "12/13/2026 2:03:27 PM");
     EXPECT_EQ(timeText(t, QLocale(QLocale::English, QLocale::UnitedStates)), "2:03:27 PM");
     EXPECT_EQ(millisecondCount(t), 500);
 }

@@ -280,7 +280,7 @@ TEST_F(GraphTools, CalLeqWithAnUnreadableTemplateLeavesTheWindowAsMade) {
     broken.close();
 
     source->bunCalLEQ->click();
-    EXPECT_EQ(messages, std::vector<QString>{"Stream read error"});
+    EXPECT_EQ(messages, std::vector<QString>{qm764::app::notAChartFile(broken.fileName())});
     const std::vector<TfrmGraph*> leq = windowsCaptioned("LEQ");
     ASSERT_EQ(leq.size(), 1u);
     EXPECT_EQ(leq[0]->PESGraph1->Subsets(), 1);

@@ -6,6 +6,7 @@
 #include <QAccessibleInterface>
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -503,6 +504,41 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
     EXPECT_EQ(redated.at(0).at(0).toInt(), 2);
 }
 
+// Keyboard only: Shift+F10 opens the data-set list's pop-up as the Menu key does, below the selected
+// row, and the keys in the pop-up correct that set's start.
+TEST_F(GraphWindow, ShiftF10OpensTheDataSetMenuAsTheMenuKeyDoes) {
+    TfrmGraph* w = window(DataLoggerCaption);
+    w->pnlDataSets->show();
+    QCoreApplication::processEvents();
+    w->Grid2->setRowCount(3);
+    for (int row = 0; row < 3; ++row) w->Grid2->setItem(row, 1, new QTableWidgetItem("13/12/2026"));
+    QSignalSpy redated(w, &TfrmGraph::ChangeSetStart);
+    const std::pair<const char*, std::function<void(QWidget*)>> asks[] = {
+        {"Shift+F10", [](QWidget* list) { QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier); }},
+        {"Menu key",
+         [](QWidget* list) {
+             QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(3, 3),
+                                       list->mapToGlobal(QPoint(3, 3)));
+             QApplication::sendEvent(list, &menuKey);
+         }},
+    };
+    int row = 0;
+    for (const auto& [what, ask] : asks) {
+        SCOPED_TRACE(what);
+        w->Grid2->setFocus();
+        w->Grid2->selectRow(++row);
+        ask(w->Grid2);
+        ASSERT_TRUE(w->PopupMenu1->isVisible());
+        const QRect cell = w->Grid2->visualRect(w->Grid2->currentIndex());
+        EXPECT_EQ(w->PopupMenu1->pos(), w->Grid2->viewport()->mapToGlobal(cell.bottomLeft() + QPoint(0, 1)));
+        QTest::keyClick(w->PopupMenu1, Qt::Key_Down);
+        QTest::keyClick(w->PopupMenu1, Qt::Key_Return);
+        EXPECT_FALSE(w->PopupMenu1->isVisible());
+        ASSERT_FALSE(redated.isEmpty());
+        EXPECT_EQ(redated.takeLast().at(0).toInt(), row);
+    }
+}
+
 // ---- Clear ----
 
 TEST_F(GraphWindow, ConnectingOffersClearOnlyWhileNoRecordingRuns) {
@@ -761,6 +797,46 @@ TEST_F(GraphWindow, MovingAThumbMovesItsCursorAndTheFieldsBetween) {
     EXPECT_EQ(w->Slider1->Value2(), 9);
     EXPECT_EQ(main->State.Graph.CursorBIndex, 9);
     EXPECT_EQ(w->txtCursorB->text(), "55.0");
+}
+
+// Keyboard only: Tab reaches the slider, the arrows move cursor A, Space hands the keys to cursor B,
+// and End takes it to the last point; the fields and lines follow as they do a drag. A screen reader
+// does the same through the slider's value and actions.
+TEST_F(GraphWindow, KeysAndAScreenReaderMoveTheCursorsAsTheMouseDoes) {
+    TfrmGraph* w = window("Graph", tenLevels());
+    const QLocale locale;
+    main->ClientArea->setActiveSubWindow(main->frameOf(w));
+    w->Button1->setFocus();
+    for (int i = 0; i < 100 && w->focusWidget() != w->Slider1; ++i)
+        QTest::keyClick(w->focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(w->focusWidget(), w->Slider1);
+
+    QTest::keyClick(w->Slider1, Qt::Key_Right);
+    EXPECT_EQ(main->State.Graph.CursorAIndex, 4);
+    EXPECT_EQ(w->txtCursorA->text(), "66.0");
+    EXPECT_EQ(w->txtCursorATime->text(), qm764::graph::dateTimeText(Start + 4 * Second, locale));
+    EXPECT_EQ(w->PESGraph1->VertLineAnnotation(0), Start + 4 * Second);
+    EXPECT_EQ(w->txtAvgAB->text(), "56.0");  // 66 58 44
+    QTest::keyClick(w->Slider1, Qt::Key_Space);
+    QTest::keyClick(w->Slider1, Qt::Key_End);
+    EXPECT_EQ(main->State.Graph.CursorBIndex, 9);
+    EXPECT_EQ(w->txtCursorB->text(), "55.0");
+    EXPECT_EQ(w->PESGraph1->VertLineAnnotation(1), Start + 9 * Second);
+    EXPECT_EQ(w->txtMinAB->text(), "41.0");
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w->Slider1);
+    ASSERT_TRUE(face && face->valueInterface() && face->actionInterface());
+    EXPECT_EQ(face->text(QAccessible::Name), "Cursors A and B");
+    EXPECT_EQ(face->text(QAccessible::Description), "Cursor B has the keys; Space switches to Cursor A");
+    face->actionInterface()->doAction("Switch thumb");
+    face->valueInterface()->setCurrentValue(7);
+    EXPECT_EQ(main->State.Graph.CursorAIndex, 7);
+    EXPECT_EQ(w->txtCursorA->text(), "41.0");
+    face->actionInterface()->doAction(QAccessibleActionInterface::increaseAction());
+    EXPECT_EQ(main->State.Graph.CursorAIndex, 8);
+    EXPECT_EQ(w->txtCursorA->text(), "47.0");
+    EXPECT_EQ(w->PESGraph1->VertLineAnnotation(0), Start + 8 * Second);
+    EXPECT_EQ(w->txtAvgAB->text(), "51.0");  // 47 55
 }
 
 TEST_F(GraphWindow, OnePointSeriesLeavesTheCursorFieldsAlone) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
+#include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <algorithm>
 
 #include "ChartFixture.h"
+#include "platform/chart/PEColors.h"
 #include "platform/chart/PECustomizeDialog.h"
 #include "platform/chart/PEEntryPoints.h"
 
@@ -57,6 +62,36 @@ TEST_F(Dialogs, PagesFollowTheAllowFlags) {
     EXPECT_EQ(dlg.tabs->tabText(0), "Colors");
     EXPECT_EQ(dlg.tabs->tabText(1), "Subsets");
     EXPECT_EQ(dlg.mainTitle, nullptr);
+}
+
+// How many pixels of the picture have exactly that colour.
+int pixelsOf(const QImage& picture, const QColor& colour) {
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) count += picture.pixel(x, y) == colour.rgba() ? 1 : 0;
+    return count;
+}
+
+// A colour button's sample is the colour its name gives, not a shade of it drawn as a button's face.
+TEST_F(Dialogs, ColourSamplesShowTheColourTheyName) {
+    for (const QColor& colour :
+         {QColor(0xFF, 0x00, 0x00), QColor(0x00, 0x00, 0x80), QColor(0x20, 0xC0, 0x40)}) {
+        SCOPED_TRACE(colour.name().toStdString());
+        chart.setYAxisColor(fromQColor(colour));
+        chart.setSubsetColors(0, fromQColor(colour));
+        PECustomizeDialog dlg(chart);
+        dlg.show();
+        const auto yAxis =
+            std::find_if(dlg.colorButtons.begin(), dlg.colorButtons.end(),
+                         [](const auto& entry) { return entry.second == &ChartSettings::yAxisColor; });
+        ASSERT_NE(yAxis, dlg.colorButtons.end());
+        for (QPushButton* button : {yAxis->first, dlg.subsetRows.at(0).color}) {
+            for (int page = 0; page < dlg.tabs->count(); ++page)
+                if (dlg.tabs->widget(page)->isAncestorOf(button)) dlg.tabs->setCurrentIndex(page);
+            EXPECT_EQ(button->text(), colour.name());
+            EXPECT_GE(pixelsOf(button->grab().toImage(), colour), 100);
+        }
+    }
 }
 
 TEST_F(Dialogs, ChartPrintsOntoAPdfPrinter) {

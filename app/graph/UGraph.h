@@ -92,6 +92,9 @@ public:
     void FormActivate();
     bool FormCloseQuery();
     void FormClose();
+    // Runs whenever the chart has been laid out for a new size (a resize of the window, Tile, Cascade,
+    // maximise, a splitter, the data-set list shown) or a new scale: only then does the plot area
+    // stand where the next picture shows it.
     void FormResize();
     bool ChildCloseQuery() override { return FormCloseQuery(); }
 
@@ -102,6 +105,8 @@ public:
     // Highlights the row of the set the window now shows, without asking to show it again, so that
     // the highlight, the chart and what File > Save takes as the selected set agree.
     void markShownDataSet(int index);
+    // Widens the data-set list to show all its columns, where the window has room for it.
+    void showEveryDataSetColumn();
 
     // Tool bar
     void ToolButton1Click();
@@ -153,7 +158,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

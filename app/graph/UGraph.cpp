@@ -207,9 +207,10 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
 
     buildDataSets();
 
-    // The data-set list keeps the width it was given while the window has room; when it has not, the
-    // chart's side keeps its readable width and the list gives way (the splitter shrinks a pane that
-    // does not stretch once the one that does stands at its least).
+    // The data-set list keeps the width it asked for (its columns', or the user's) while the window has
+    // room; when it has not, the chart's side keeps its readable width and the list gives way (the
+    // splitter shrinks a pane that does not stretch once the one that does stands at its least), and
+    // it has that width back when the room comes back.
     pnlRight = new TReadablePane(Splitter2, [this] {
         return QSize(std::max(0, readableSize().width() - dataSetsShare().width()), 0);
     });
@@ -258,6 +259,8 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
     // page keeps room for what the user chose.
     Splitter1->setSizes(
         {kClientSize.height() - kStatisticHeight - Splitter1->handleWidth(), kStatisticHeight});
+    // The user's width for the list is the one it asks for from then on.
+    connect(Splitter2, &QSplitter::splitterMoved, this, [this] { dataSetsWidth_ = pnlDataSets->width(); });
     connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
         statisticHeight_ = pnlStatistic->height();
         page_->updateGeometry();
@@ -633,11 +636,11 @@ void TfrmGraph::showEveryDataSetColumn() {
     if (!pnlDataSets->isVisibleTo(this)) return;
     const QList<int> sizes = Splitter2->sizes();
     const int need = dataSetColumnsWidth(*Grid2);
-    if (sizes.size() != 2 || sizes[0] >= need) return;
-    // Never more than half the window: the chart is what the window is for.
-    const int total = sizes[0] + sizes[1];
-    const int list = std::max(sizes[0], std::min(need, total / 2));
-    Splitter2->setSizes({list, total - list});
+    if (sizes.size() != 2 || need <= dataSetsWidth_) return;
+    // The width asked for, not the width had: the splitter holds it for the list, gives it wherever the
+    // chart's side keeps its readable width beside it, and gives it back after a narrower window.
+    dataSetsWidth_ = need;
+    Splitter2->setSizes({need, std::max(1, sizes[1])});
 }
 
 QWidget* TfrmGraph::frameWindow() {

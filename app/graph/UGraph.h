@@ -105,7 +105,8 @@ public:
     // Highlights the row of the set the window now shows, without asking to show it again, so that
     // the highlight, the chart and what File > Save takes as the selected set agree.
     void markShownDataSet(int index);
-    // Widens the data-set list to show all its columns, where the window has room for it.
+    // Asks for a data-set list as wide as all its columns (never narrower than the user made it); the
+    // window gives it that width wherever the chart's side keeps its readable width beside it.
     void showEveryDataSetColumn();
 
     // Tool bar
@@ -187,8 +188,9 @@ private:
     QWidget* page_ = nullptr;
     // The blocks of statistics fields of pnlGraphStatistic and pnlStatistic, each at its natural width.
     std::array<QWidget*, 2> fieldBlocks_{};
-    bool laidOut_ = false;  // every panel exists: the readable size can be worked out
-    int statisticHeight_;   // of the cursor panel, as the user last left it
+    bool laidOut_ = false;   // every panel exists: the readable size can be worked out
+    int statisticHeight_;    // of the cursor panel, as the user last left it
+    int dataSetsWidth_ = 0;  // the data-set list's, as its columns or the user last asked (0: its hint)
     // FormShow checks Color to show it, without recolouring a chart that a file drew monochrome.
     bool showingColor_ = false;
     bool markingShownSet_ = false;

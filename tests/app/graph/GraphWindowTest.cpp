@@ -464,7 +464,7 @@ TEST(CrossCursor, ArmsMeetWhereTheCrossAnnotationLands) {
 
 // A window too narrow for the data-set list and the statistics side by side: the list gives way, and
 // below that the page scrolls, so no statistics field is cut off and the chart keeps its readable
-// height; with room again the list has its width back.
+// height; with room again the list has its width back, every column in view.
 TEST_F(GraphWindow, DataSetListGivesWayBeforeTheStatisticsAndTakesItsWidthBack) {
     TfrmGraph* w = window(DataLoggerCaption);
     w->pnlDataSets->show();
@@ -473,13 +473,20 @@ TEST_F(GraphWindow, DataSetListGivesWayBeforeTheStatisticsAndTakesItsWidthBack) 
     struct Step {
         int frameWidth;
         bool listWhole, scrolls;
+        int widerDates = 0;  // as a download whose dates are wider than the column makes it
     };
-    for (const Step& step : {Step{1280, true, false}, Step{900, false, false}, Step{600, false, true},
+    for (const Step& step : {Step{1280, true, false}, Step{900, false, false}, Step{600, false, true, 40},
                              Step{1280, true, false}}) {
         SCOPED_TRACE(step.frameWidth);
         w->frameWindow()->resize(step.frameWidth, 600);
         QCoreApplication::processEvents();
-        EXPECT_EQ(w->pnlDataSets->width() == 305, step.listWhole) << w->pnlDataSets->width();
+        if (step.widerDates) {
+            w->Grid2->setColumnWidth(1, w->Grid2->columnWidth(1) + step.widerDates);
+            QCoreApplication::processEvents();
+        }
+        const int columns =
+            w->Grid2->horizontalHeader()->length() + w->Grid2->verticalScrollBar()->sizeHint().width();
+        EXPECT_EQ(columns <= w->Grid2->viewport()->width(), step.listWhole) << w->pnlDataSets->width();
         EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), step.scrolls);
         EXPECT_GE(w->PESGraph1->height(), 150);
         for (QLineEdit* field : w->findChildren<QLineEdit*>()) {

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -69,7 +70,12 @@ void expectThumbsUnderTheirLines(TfrmGraph& w, const std::string& step) {
     const int n = chart.Points();
     ASSERT_GE(n, 2);
     ASSERT_EQ(w.Slider1->Maximum(), n - 1);
-    w.Slider1->repaint();  // the thumbs' rectangles are where they were drawn
+    // The thumbs' rectangles are where they were last drawn, and a slider is drawn only where it shows:
+    // a window smaller than its page is scrolled to it first, as the user scrolls to see or use it.
+    auto* page = w.findChild<QScrollArea*>();
+    ASSERT_TRUE(page);
+    page->ensureWidgetVisible(w.Slider1, 0, 0);
+    w.Slider1->repaint();
     const QRect plot = chart.PropPlotRect();
     // The track: a thumb's tip travels from the first point's time to the last's, inside the plot area.
     const int first = sliderLeft(w) + w.Slider1->ThumbHeight() / 2;

@@ -39,7 +39,8 @@ public:
     void FormActivate();
     void FormClose();
     // Columns as wide as the texts of the rows in view need, never narrower than laid out: a font
-    // wider than the one the layout was made for would otherwise cut dates short.
+    // wider than the one the layout was made for would otherwise cut dates short. Columns blank all the
+    // way down take a sliver only.
     void fitColumns();
 
     // The frame in the main window's client area.

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -463,7 +464,7 @@ TEST(CrossCursor, ArmsMeetWhereTheCrossAnnotationLands) {
 
 // A window too narrow for the data-set list and the statistics side by side: the list gives way, and
 // below that the page scrolls, so no statistics field is cut off and the chart keeps its readable
-// height; with room again the list has its width back.
+// height; with room again the list has its width back, every column in view.
 TEST_F(GraphWindow, DataSetListGivesWayBeforeTheStatisticsAndTakesItsWidthBack) {
     TfrmGraph* w = window(DataLoggerCaption);
     w->pnlDataSets->show();
@@ -472,13 +473,20 @@ TEST_F(GraphWindow, DataSetListGivesWayBeforeTheStatisticsAndTakesItsWidthBack) 
     struct Step {
         int frameWidth;
         bool listWhole, scrolls;
+        int widerDates = 0;  // as a download whose dates are wider than the column makes it
     };
-    for (const Step& step : {Step{1280, true, false}, Step{900, false, false}, Step{600, false, true},
+    for (const Step& step : {Step{1280, true, false}, Step{900, false, false}, Step{600, false, true, 40},
                              Step{1280, true, false}}) {
         SCOPED_TRACE(step.frameWidth);
         w->frameWindow()->resize(step.frameWidth, 600);
         QCoreApplication::processEvents();
-        EXPECT_EQ(w->pnlDataSets->width() == 305, step.listWhole) << w->pnlDataSets->width();
+        if (step.widerDates) {
+            w->Grid2->setColumnWidth(1, w->Grid2->columnWidth(1) + step.widerDates);
+            QCoreApplication::processEvents();
+        }
+        const int columns =
+            w->Grid2->horizontalHeader()->length() + w->Grid2->verticalScrollBar()->sizeHint().width();
+        EXPECT_EQ(columns <= w->Grid2->viewport()->width(), step.listWhole) << w->pnlDataSets->width();
         EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), step.scrolls);
         EXPECT_GE(w->PESGraph1->height(), 150);
         for (QLineEdit* field : w->findChildren<QLineEdit*>()) {
@@ -512,7 +520,9 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
     w->frameWindow()->resize(1280, 600);  // room for the list beside the statistics
     w->pnlDataSets->show();               // the data logger's role
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->pnlDataSets->width(), 305);
+    // As wide as its columns, the last of them ("LEVEL") in view beside room for a scroll bar.
+    EXPECT_LE(w->Grid2->horizontalHeader()->length() + w->Grid2->verticalScrollBar()->sizeHint().width(),
+              w->Grid2->viewport()->width());
 
     QSignalSpy shown(w, &TfrmGraph::ShowDataSet);
     QSignalSpy redated(w, &TfrmGraph::ChangeSetStart);
@@ -780,11 +790,22 @@ TEST_F(GraphWindow, StatisticsFillTheFieldsAndPlaceTheCursors) {
     EXPECT_EQ(w->txtMaxAB->text(), "70.0");
     EXPECT_EQ(w->txtMinAB->text(), "44.0");
 
-    // The slider's track spans the plot area.
+    // The thumbs' tips travel from the first point's time to the last's: the axis reaches a second
+    // past the last point, so the track ends that much short of the plot area's right edge.
     const QRect plot = w->PESGraph1->PropPlotRect();
-    const int chartLeft = w->PESGraph1->mapTo(w, plot.topLeft()).x();
-    EXPECT_EQ(w->Slider1->mapTo(w, QPoint(0, 0)).x(), chartLeft);
-    EXPECT_EQ(w->Slider1->width(), plot.right() - plot.left());
+    auto column = [&](double time) {
+        int x = 0, y = 0;
+        double level = 50.0;
+        w->PESGraph1->convertPoint(1, x, y, time, level);
+        return x;
+    };
+    const int firstTip = w->Slider1->mapTo(w, QPoint()).x() - w->PESGraph1->mapTo(w, QPoint()).x() +
+                         w->Slider1->ThumbHeight() / 2;
+    const int lastTip = firstTip + w->Slider1->width() - w->Slider1->ThumbHeight();
+    EXPECT_EQ(firstTip, plot.left());
+    EXPECT_EQ(firstTip, column(Start));
+    EXPECT_EQ(lastTip, column(Start + 9 * Second));
+    EXPECT_LT(lastTip, plot.right() - 20);
 }
 
 TEST_F(GraphWindow, MovingAThumbMovesItsCursorAndTheFieldsBetween) {

@@ -24,6 +24,15 @@ QRect fitInside(const QRect& area, const QRect& wanted) {
     return {left, top, width, height};
 }
 
+QRect cutToArea(const QRect& area, const QRect& wanted, const QSize& least) {
+    if (area.isEmpty()) return wanted;
+    const QSize size(std::max(std::min(least.width(), area.width()),
+                              std::min(wanted.width(), area.right() + 1 - wanted.left())),
+                     std::max(std::min(least.height(), area.height()),
+                              std::min(wanted.height(), area.bottom() + 1 - wanted.top())));
+    return fitInside(area, QRect(wanted.topLeft(), size));
+}
+
 void placeInside(QMdiSubWindow& frame, const QRect& wanted) {
     if (frame.isMinimized() || frame.isMaximized()) return;  // the client area places those itself
     const QRect area = visibleArea(frame);
@@ -36,6 +45,11 @@ void placeInside(QMdiSubWindow& frame, const QRect& wanted) {
 
 void keepInside(QMdiSubWindow& frame) {
     placeInside(frame, frame.geometry());
+}
+
+void cutInside(QMdiSubWindow& frame) {
+    if (frame.isMinimized() || frame.isMaximized()) return;
+    frame.setGeometry(cutToArea(visibleArea(frame), frame.geometry(), frame.minimumSizeHint()));
 }
 
 void centreInside(QMdiSubWindow& frame, const QSize& wanted) {

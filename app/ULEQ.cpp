@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableView>
@@ -17,6 +18,7 @@
 #include <algorithm>
 
 #include "app/Artwork.h"
+#include "app/ChildPlacement.h"
 #include "app/DialogKit.h"
 #include "app/Messages.h"
 #include "app/chartsetup/ChartSetup.h"
@@ -101,12 +103,17 @@ TfrmLEQ::TfrmLEQ(TChildHost& host, TLeqHost leq, QWidget* parent)
     setWindowIcon(app::programIcon());
     setFont(pixelFont(14));
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    Splitter1 = new QSplitter(Qt::Vertical, this);
+    // Everything sits on a page of at least the window's client size: in a client area too small for
+    // that the window is shrunk and the page scrolls, so Save and Graph stay within reach.
+    auto* page = new QWidget;
+    page->setObjectName("pnlPage");
+    page->setMinimumSize(kClientSize);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter1 = new QSplitter(Qt::Vertical, page);
     Splitter1->setObjectName("Splitter1");
     Splitter1->setChildrenCollapsible(false);
-    outer->addWidget(Splitter1);
+    pageLayout->addWidget(Splitter1);
 
     Splitter2 = new QSplitter(Qt::Horizontal, Splitter1);
     Splitter2->setObjectName("Splitter2");
@@ -170,6 +177,17 @@ TfrmLEQ::TfrmLEQ(TChildHost& host, TLeqHost leq, QWidget* parent)
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
 
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("pnlScroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    // Not a stop of its own for Tab: the page scrolls to whichever control takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(page);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+
     connect(btnLEQ, &QPushButton::clicked, this, &TfrmLEQ::btnLEQClick);
     connect(Button1, &QPushButton::clicked, this, &TfrmLEQ::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmLEQ::Button2Click);
@@ -187,11 +205,13 @@ void TfrmLEQ::placeIn(QMdiSubWindow* frame) {
     frame->setWindowIcon(app::programIcon());
     frame->resize(kClientSize + QSize(8, 30));
     frame->show();
-    frame->resize(frame->size() - size() + kClientSize);
-    const QWidget* area = frame->mdiArea() ? frame->mdiArea()->viewport() : nullptr;
-    if (area)
-        frame->move(std::max(0, (area->width() - frame->width()) / 2),
-                    std::max(0, (area->height() - frame->height()) / 2));
+    // Centred in what is visible of the client area, and inside it: shrunk where the area is smaller.
+    app::centreInside(*frame, frame->size() - size() + kClientSize);
+}
+
+QSize TfrmLEQ::sizeHint() const {
+    // Window > Cascade gives each window its size hint: the window's own client size.
+    return kClientSize;
 }
 
 QMdiSubWindow* TfrmLEQ::frameWindow() const {

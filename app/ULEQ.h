@@ -89,8 +89,10 @@ public:
 
     // The frame in the main window's client area.
     QMdiSubWindow* frameWindow() const;
-    // Placed in the client area, centred, at its client size.
+    // Placed in the client area, centred, at its client size as far as the area holds it.
     void placeIn(QMdiSubWindow* frame);
+    // Its client size, which Window > Cascade gives it.
+    QSize sizeHint() const override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

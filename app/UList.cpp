@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/Artwork.h"
 #include "app/ChildPlacement.h"
@@ -18,8 +19,6 @@ namespace {
 constexpr int kColumns = 7;
 constexpr int kRowHeight = 18;
 constexpr int kColumnWidth = 64;
-// The window's outer size as it was laid out; where it goes is the client area's choice.
-constexpr QSize kFrameSize(405, 460);
 
 }  // namespace
 
@@ -72,7 +71,16 @@ void TfrmList::FormShow() {
 }
 
 void TfrmList::fitColumns() {
+    // The columns after the last that holds a text, in the header or in any row, are blank all the way
+    // down: they keep only a sliver, so the table fits its window without a scroll bar to reach them.
+    int lastFilled = model_->lastFilledColumn();
+    for (int c = 0; c < model_->ColCount(); ++c)
+        if (!model_->Cells(c, 0).isEmpty()) lastFilled = std::max(lastFilled, c);
     for (int c = 0; c < model_->ColCount(); ++c) {
+        if (c > lastFilled) {
+            Grid1->setColumnWidth(c, Grid1->horizontalHeader()->minimumSectionSize());
+            continue;
+        }
         Grid1->resizeColumnToContents(c);
         if (Grid1->columnWidth(c) < kColumnWidth) Grid1->setColumnWidth(c, kColumnWidth);
     }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QSize>
 #include <QWidget>
 
 #include "app/ChildHost.h"
@@ -25,6 +26,9 @@ public:
     explicit TfrmList(TChildHost& host);
     ~TfrmList() override;
 
+    // The window's outer size as it was laid out; where it goes is the client area's choice.
+    static constexpr QSize kFrameSize{405, 460};
+
     QTableView* Grid1;
 
     // The grid's texts; rows appended to it reach the view when they are published.
@@ -35,7 +39,8 @@ public:
     void FormActivate();
     void FormClose();
     // Columns as wide as the texts of the rows in view need, never narrower than laid out: a font
-    // wider than the one the layout was made for would otherwise cut dates short.
+    // wider than the one the layout was made for would otherwise cut dates short. Columns blank all the
+    // way down take a sliver only.
     void fitColumns();
 
     // The frame in the main window's client area.

@@ -1,6 +1,7 @@
 #include "app/UMain.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/ChildPlacement.h"
@@ -39,6 +41,21 @@
 using namespace qm764;
 
 namespace {
+
+// The focus into a child window's controls: the one that had it last, else the first that Tab reaches.
+void focusInside(QMdiSubWindow& frame) {
+    QWidget* content = frame.widget();
+    const QWidget* focus = QApplication::focusWidget();
+    if (!content || (focus && focus != content && content->isAncestorOf(focus))) return;
+    const auto takesFocus = [content](const QWidget* w) {
+        return w && w != content && content->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+               (w->focusPolicy() & Qt::TabFocus);
+    };
+    QWidget* target = takesFocus(content->focusWidget()) ? content->focusWidget() : nullptr;
+    for (QWidget* w = content->nextInFocusChain(); !target && w && w != content; w = w->nextInFocusChain())
+        if (takesFocus(w)) target = w;
+    if (target) target->setFocus(Qt::TabFocusReason);
+}
 
 QAction* item(QMenu* menu, const char* name, const QString& caption) {
     auto* action = menu->addAction(caption);
@@ -81,8 +98,22 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
     ClientArea = new QMdiArea(this);
     ClientArea->setObjectName("ClientArea");
     setCentralWidget(ClientArea);
-    connect(ClientArea, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* frame) {
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
         if (auto* panel = frame ? qobject_cast<TfrmPanel*>(frame->widget()) : nullptr) panel->FormActivate();
+        // The window that takes over from one closed or minimised takes the keyboard as well, so the
+        // keyboard goes on without a click; Qt leaves the focus on its frame. The one before is still
+        // shown while the client area hands over, and gone once it has done; by then another window
+        // may have been activated, which keeps the focus it has.
+        if (frame)
+            QMetaObject::invokeMethod(
+                frame,
+                [this, frame, before = lastActive_] {
+                    const bool stillActive = ClientArea->activeSubWindow() == frame;
+                    if (stillActive && (!before || !before->isVisible() || before->isMinimized()))
+                        focusInside(*frame);
+                },
+                Qt::QueuedConnection);
+        lastActive_ = frame;
     });
 
     buildMenus();
@@ -106,6 +137,9 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
 
 TfrmMain::~TfrmMain() {
     win::keepUnfinishedFileRecordsIn({});
+    // The client area goes with the base class, after this window's members: what it says while it
+    // goes must not reach them.
+    ClientArea->disconnect(this);
 }
 
 void TfrmMain::buildMenus() {
@@ -322,14 +356,14 @@ void TfrmMain::FormShow() {
         frmAbout_->close();
     }
 
+    // A window manager sizes a maximised main window only after it has been shown: the windows made
+    // until then are laid out again once, for the size the window then has.
+    awaitingFirstSize_ = true;
+    ClientArea->installEventFilter(this);
     CreateRealTimeGraph();
     if (QMdiSubWindow* frame = frameOf(State.RealTimeGraph)) {
-        placeRealTimeGraph(*frame);
+        placeChild(*frame, [this](QMdiSubWindow& f) { placeRealTimeGraph(f); });
         ClientArea->setActiveSubWindow(frame);
-        // A window manager sizes a maximised main window only after it has been shown: the layout
-        // is made again once, for the size the window then has.
-        firstLayout_ = frame->geometry();
-        ClientArea->installEventFilter(this);
     }
 
     Setup1->setVisible(false);
@@ -346,8 +380,13 @@ void TfrmMain::placeRealTimeGraph(QMdiSubWindow& frame) {
         frame, QRect(left, 0, width() - left - 5, height() - Panel1->height() - StatusBar1->height() - 40));
 }
 
+void TfrmMain::placeChild(QMdiSubWindow& frame, std::function<void(QMdiSubWindow&)> rule) {
+    rule(frame);
+    if (awaitingFirstSize_) startLayout_.push_back({&frame, frame.geometry(), std::move(rule)});
+}
+
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == ClientArea && event->type() == QEvent::Resize && firstLayout_) {
+    if (watched == ClientArea && event->type() == QEvent::Resize && awaitingFirstSize_) {
         // Queued, so that every size the window manager sends in one go is in before the layout.
         QMetaObject::invokeMethod(this, &TfrmMain::layOutAfterWindowManager, Qt::QueuedConnection);
     }
@@ -355,14 +394,15 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmMain::layOutAfterWindowManager() {
-    if (!firstLayout_) return;
-    const QRect placed = *firstLayout_;
-    firstLayout_.reset();
+    if (!awaitingFirstSize_) return;
+    awaitingFirstSize_ = false;
     ClientArea->removeEventFilter(this);
-    // A Real-Time Graph the user has moved, sized or closed meanwhile is left as it is.
-    QMdiSubWindow* frame = frameOf(State.RealTimeGraph);
-    if (frame && !frame->isMinimized() && !frame->isMaximized() && frame->geometry() == placed)
-        placeRealTimeGraph(*frame);
+    // A window the user has moved, sized or closed meanwhile is left as it is.
+    for (const StartPlacement& start : std::exchange(startLayout_, {})) {
+        QMdiSubWindow* frame = start.frame;
+        if (frame && !frame->isMinimized() && !frame->isMaximized() && frame->geometry() == start.placed)
+            start.rule(*frame);
+    }
 }
 
 bool TfrmMain::FormCloseQuery() {
@@ -455,7 +495,9 @@ void TfrmMain::fillWindowMenu() {
         // A title is a caption or a file's path: an & in it is shown, not made an Alt key.
         QString title = frame->windowTitle();
         title.replace(u'&', QStringLiteral("&&"));
-        QAction* a = Window1->addAction(QString("&%1 %2").arg(number++).arg(title));
+        // Only 1 to 9 are Alt keys: "&10" would be Alt+1 a second time.
+        const QString mark = number <= 9 ? QStringLiteral("&") : QString();
+        QAction* a = Window1->addAction(QString("%1%2 %3").arg(mark).arg(number++).arg(title));
         a->setCheckable(true);
         a->setChecked(frame == ClientArea->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, frame = QPointer<QMdiSubWindow>(frame)] {
@@ -502,6 +544,10 @@ void TfrmMain::Tile1Click() {
 
 void TfrmMain::Cascade1Click() {
     ClientArea->cascadeSubWindows();
+    // The cascade gives each window its size hint wherever its step puts it; with no scroll bars on the
+    // client area, a window keeps what of that size the area holds from there.
+    for (QMdiSubWindow* frame : ClientArea->subWindowList())
+        if (frame->isVisible()) app::cutInside(*frame);
 }
 
 void TfrmMain::About1Click() {

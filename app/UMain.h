@@ -271,6 +271,9 @@ private:
     void fillWindowMenu();
     // The Real-Time Graph right of the panel, as large as the main window allows.
     void placeRealTimeGraph(QMdiSubWindow& frame);
+    // Places a new child by its rule; a child made before the window manager has sized the main
+    // window (the Real-Time Graph, the files named on the command line) is placed by it again then.
+    void placeChild(QMdiSubWindow& frame, std::function<void(QMdiSubWindow&)> rule);
     void layOutAfterWindowManager();
     void setStatusText(const QString& connection);
     // What the link says stands between the user and the meter, shown once a run after the tick.
@@ -297,9 +300,17 @@ private:
     std::unique_ptr<qm764::meter::LoggerTransfer> logger_;
     QPointer<TfrmAbout> frmAbout_;
     QStringList linkTroublesTold_;
+    QPointer<QMdiSubWindow> lastActive_;  // the child window active before the one active now
     bool shown_ = false;
-    // Where the first showing put the Real-Time Graph, until the client area's first resize after it.
-    std::optional<QRect> firstLayout_;
+    // The children made since the first showing, where their rules put them, until the client area's
+    // first resize after it.
+    struct StartPlacement {
+        QPointer<QMdiSubWindow> frame;
+        QRect placed;
+        std::function<void(QMdiSubWindow&)> rule;
+    };
+    std::vector<StartPlacement> startLayout_;
+    bool awaitingFirstSize_ = false;
     std::unique_ptr<QPrinter> printer_;  // made on first use: asking for printers can take a while
     // OpenDialog1's default extension: only the collection open sets it, so the single-file open
     // keeps whatever it last was.

@@ -208,7 +208,9 @@ TfrmGraph* TfrmMain::OpenDataLoggerGraph(double now, bool settle) {
     frame->showNormal();
     // The main window's client area is what lies below its menu bar; the window leaves room at the
     // bottom for the tool bar and status bar that share it, and stays inside what is visible.
-    app::placeInside(*frame, QRect(0, 0, width(), height() - menuBar()->height() - 60));
+    placeChild(*frame, [this](QMdiSubWindow& f) {
+        app::placeInside(f, QRect(0, 0, width(), height() - menuBar()->height() - 60));
+    });
     try {
         app::InitChart(*window->PESGraph1, 1, kFirstChartPoints, now,
                        now + kFirstChartPoints / win::kSecondsPerDay, app::kLevelMin, app::kLevelMax,

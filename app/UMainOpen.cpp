@@ -159,7 +159,9 @@ void TfrmMain::openChartFile(const QString& fileName) {
         return;
     }
     if (QMdiSubWindow* frame = frameOf(window))
-        app::placeInside(*frame, QRect(0, 0, width(), height() - menuBar()->height() - 40));
+        placeChild(*frame, [this](QMdiSubWindow& f) {
+            app::placeInside(f, QRect(0, 0, width(), height() - menuBar()->height() - 40));
+        });
 }
 
 void TfrmMain::openTableFile(const QString& fileName, QChar separator) {
@@ -176,6 +178,12 @@ void TfrmMain::openTableFile(const QString& fileName, QChar separator) {
     }
 
     const QPointer<TfrmList> window = new TfrmList(*this);
+    // Where the client area puts it, at its own size as far as what is visible holds it.
+    if (QMdiSubWindow* frame = frameOf(window))
+        placeChild(*frame, [](QMdiSubWindow& f) {
+            f.resize(TfrmList::kFrameSize);
+            app::keepInside(f);
+        });
     window->setWindowTitle(QDir::toNativeSeparators(QFileInfo(fileName).absoluteFilePath()));
     // The grid is drawn once, when the last line is in.
     window->Grid1->setUpdatesEnabled(false);

@@ -38,9 +38,10 @@ void StringGridModel::appendRow(std::span<const QStringView> fields) {
     rowStart_.push_back(pool_.size());
     const std::size_t start = pool_.size();
     for (std::size_t c = 0; c < columns; ++c) {
-        if (c < fields.size()) {
+        if (c < fields.size() && !fields[c].isEmpty()) {
             const char16_t* text = fields[c].utf16();
             pool_.insert(pool_.end(), text, text + fields[c].size());
+            lastFilledColumn_ = std::max(lastFilledColumn_, int(c) + 1);
         }
         fieldEnd_.push_back(std::uint32_t(pool_.size() - start));
     }
@@ -90,6 +91,7 @@ void StringGridModel::clear() {
     fieldEnd_.clear();
     fieldEnd_.shrink_to_fit();
     published_ = 0;
+    lastFilledColumn_ = 0;
     endResetModel();
 }
 

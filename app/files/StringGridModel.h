@@ -33,6 +33,8 @@ public:
     QString Cells(int col, int row) const;
     // The rows that hold data (RowCount() - 1 or fewer).
     int dataRowCount() const { return int(rowStart_.size()); }
+    // The last column that holds a text in any data row; 0 when none does.
+    int lastFilledColumn() const { return lastFilledColumn_; }
 
     void setHeader(int col, const QString& text);
     // Appends a row: fields[i] goes to column i + 1; fields beyond the last column are dropped.
@@ -63,6 +65,7 @@ private:
     QStringList header_;
     int minRowCount_;
     int published_ = 0;
+    int lastFilledColumn_ = 0;
     std::vector<char16_t> pool_;
     std::vector<std::size_t> rowStart_;    // where each row's texts begin in pool_
     std::vector<std::uint32_t> fieldEnd_;  // per row, the end of each of columns 1.. relative to its start

@@ -60,8 +60,13 @@ SliderScale sliderScale(int points) {
     return {0, points - 1, points / 3, static_cast<int>(2LL * points / 3)};
 }
 
-SliderPlacement sliderPlacement(const PlotRect& plot) {
-    return {plot.left, plot.right - plot.left};
+SliderPlacement sliderPlacement(const PlotRect& plot, std::optional<PointColumns> points, int thumbLength) {
+    // The axis's end value lies one column past the plot area's last, on its border.
+    const bool inside = points && points->first < points->last && points->first >= plot.left &&
+                        points->last <= plot.right + 1;
+    const PointColumns ends = inside ? *points : PointColumns{plot.left, plot.right};
+    const int half = thumbLength / 2;
+    return {ends.first - half, ends.last - ends.first + thumbLength};
 }
 
 QString cursorLineText(double x, float y, const QLocale& locale) {

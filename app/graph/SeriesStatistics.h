@@ -70,13 +70,25 @@ struct PlotRect {
     int bottom = 0;
 };
 
-// Slider1's Left and Width, so that its track spans the plot area.
+// The pixel columns, in chart pixels, of the points at the two ends of the slider's range.
+struct PointColumns {
+    int first = 0;
+    int last = 0;
+};
+
+// Slider1's Left and Width in chart pixels, so that its track spans the plot area with each thumb's
+// tip (the middle of its `thumbLength` pixels) standing on its cursor's line: the tips travel from the
+// first point's column to the last's, and the control reaches half a thumb beyond them on either side.
+// Where the time axis reaches beyond the points (the Real-Time Graph's runs from the start to the
+// stop, a data set's one interval past its last sample) that is less than the plot area. Points that
+// do not lie in order within the plot area (zoomed in, nothing to place) leave the tips travelling
+// over the whole plot area.
 struct SliderPlacement {
     int left = 0;
     int width = 0;
 };
 
-SliderPlacement sliderPlacement(const PlotRect& plot);
+SliderPlacement sliderPlacement(const PlotRect& plot, std::optional<PointColumns> points, int thumbLength);
 
 // One cursor: its fields (txtCursorA / txtCursorATime, or the B pair) and its chart line. On a point
 // without a level the texts are empty and the line stands at the point's time unlabelled.

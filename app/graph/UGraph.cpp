@@ -16,14 +16,22 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/Artwork.h"
 #include "app/ChildPlacement.h"
 #include "app/KeyboardMenu.h"
+#include "app/graph/GraphTextForms.h"
 #include "controls/Slider2.h"
 #include "platform/chart/PESGraph.h"
 
@@ -32,6 +40,7 @@ using namespace qm764;
 namespace {
 
 constexpr QSize kClientSize{986, 568};
+constexpr int kStatisticHeight = 113;
 
 QLabel* label(QWidget* parent, const char* name, const QString& caption) {
     auto* l = new QLabel(caption, parent);
@@ -39,11 +48,34 @@ QLabel* label(QWidget* parent, const char* name, const QString& caption) {
     return l;
 }
 
-QLineEdit* field(QWidget* parent, const char* name, int width, const QString& text = {}) {
+// The widest texts the read-outs show: a level, a count of points, a date and time in the user's
+// formats (a date late in the year and a time late in the day, whose digits are as wide as any).
+const QString kWidestLevel = QStringLiteral("8888.8");
+const QString kWidestCount = QStringLiteral("8888888");
+QString widestDateTime() {
+    return graph::dateTimeText(46384.99928, QLocale());  // 28 December 2026, 23:58:58
+}
+
+// The statistics in the window's own font, smaller than the data-set list's: 7.5 points beside the
+// list's 9 in the window as it was laid out, so five sixths of the desktop's size. Both the list's
+// columns and the fields then have room in a maximised window on a 1024-pixel screen.
+QFont statisticsFont(QFont font) {
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * 7.5 / 9.0);
+    else
+        font.setPixelSize(std::max(1, font.pixelSize() * 5 / 6));
+    return font;
+}
+
+// A read-out as wide as the widest text it shows in its own font: widths laid out for one font cut the
+// texts short in a wider one, or take the room a small window needs.
+QLineEdit* field(QWidget* parent, const char* name, const QString& widest, const QString& text = {}) {
     auto* e = new QLineEdit(text, parent);
     e->setObjectName(name);
-    e->setFixedWidth(width);
     e->setFocusPolicy(Qt::NoFocus);
+    // Beside the text: the frame, the line edit's own 2-pixel margins and room for its cursor.
+    const int frame = e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e);
+    e->setFixedWidth(QFontMetrics(e->font()).horizontalAdvance(widest) + 2 * frame + 2 * 2 + 2);
     return e;
 }
 
@@ -80,11 +112,24 @@ QWidget* fieldPanel(QWidget* parent, std::initializer_list<QWidget*> fields) {
     return panel;
 }
 
-// The data-set list opens 305 pixels wide when a role shows it; the splitter then sizes it.
+// What the data-set list needs to show all its columns, the last one ("LEVEL") included, beside the
+// vertical scroll bar that a long list brings.
+int dataSetColumnsWidth(const QTableWidget& grid) {
+    return grid.horizontalHeader()->length() + 2 * grid.frameWidth() +
+           grid.verticalScrollBar()->sizeHint().width();
+}
+
+// The data-set list opens as wide as its columns when a role shows it; the splitter then sizes it.
 class TDataSetPanel : public QFrame {
 public:
     using QFrame::QFrame;
-    QSize sizeHint() const override { return {305, QFrame::sizeHint().height()}; }
+    void setList(const QTableWidget* grid) { grid_ = grid; }
+    QSize sizeHint() const override {
+        return {grid_ ? dataSetColumnsWidth(*grid_) : 305, QFrame::sizeHint().height()};
+    }
+
+private:
+    const QTableWidget* grid_ = nullptr;
 };
 
 // A block of fields at its natural width, cut off at the right edge when the window is narrower (as
@@ -111,25 +156,64 @@ QLabel* at(QWidget* parent) {
     return new QLabel(QStringLiteral("@"), parent);
 }
 
+// A pane whose smallest size the window works out: the splitters hold it there, and the scroll area
+// scrolls it rather than squeeze it further.
+class TReadablePane : public QWidget {
+public:
+    TReadablePane(QWidget* parent, std::function<QSize()> readable)
+        : QWidget(parent), readable_(std::move(readable)) {}
+    QSize minimumSizeHint() const override { return readable_(); }
+
+private:
+    std::function<QSize()> readable_;
+};
+
+// A chart is readable while its level labels stand apart: a little over a quarter of the screen's
+// height, never less than 150 pixels, and 250 are enough on any screen.
+int readableChartHeight(const QScreen* screen) {
+    const int screenHeight = screen ? screen->availableGeometry().height() : 0;
+    return std::clamp(screenHeight * 28 / 100, 150, 250);
+}
+
 }  // namespace
 
 TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
-    : QWidget(nullptr), host_(host), state_(host.programState()) {
+    : QWidget(nullptr), host_(host), state_(host.programState()), statisticHeight_(kStatisticHeight) {
     setObjectName("frmGraph");
     setWindowTitle("Graph");
     setWindowIcon(app::programIcon());
 
+    // Everything sits on a page that keeps its readable size: a window made smaller than that (by Tile,
+    // Cascade, the user or a small screen) scrolls the page instead of collapsing the chart or cutting
+    // off the statistics.
+    scroll_ = new QScrollArea(this);
+    scroll_->setObjectName("pnlScroll");
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    // Not a stop of its own for Tab: the page scrolls to whichever control takes the focus.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    Splitter2 = new QSplitter(Qt::Horizontal, this);
+    outer->addWidget(scroll_);
+    page_ = new TReadablePane(nullptr, [this] { return readableSize(); });
+    page_->setObjectName("pnlPage");
+    auto* pageLayout = new QHBoxLayout(page_);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    Splitter2 = new QSplitter(Qt::Horizontal, page_);
     Splitter2->setObjectName("Splitter2");
     Splitter2->setHandleWidth(1);
     Splitter2->setChildrenCollapsible(false);
-    outer->addWidget(Splitter2);
+    pageLayout->addWidget(Splitter2);
 
     buildDataSets();
 
-    pnlRight = new QWidget(Splitter2);
+    // The data-set list keeps the width it asked for (its columns', or the user's) while the window has
+    // room; when it has not, the chart's side keeps its readable width and the list gives way (the
+    // splitter shrinks a pane that does not stretch once the one that does stands at its least), and
+    // it has that width back when the room comes back.
+    pnlRight = new TReadablePane(Splitter2, [this] {
+        return QSize(std::max(0, readableSize().width() - dataSetsShare().width()), 0);
+    });
     pnlRight->setObjectName("pnlRight");
     auto* right = new QVBoxLayout(pnlRight);
     right->setContentsMargins(0, 0, 0, 0);
@@ -156,6 +240,7 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
     PESGraph1->setViewingStyle(qm764::chart::sgColor);
     PESGraph1->setAllowCustomization(true);
     PESGraph1->setAllowDataHotSpots(false);
+    PESGraph1->setMinimumHeight(readableChartHeight(host_.clientArea()->screen()));
     graph->addWidget(PESGraph1, 1);
     Panel12 = new QLabel(pnlGraph);
     Panel12->setObjectName("Panel12");
@@ -170,8 +255,18 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
     Splitter1->addWidget(pnlStatistic);
     Splitter1->setStretchFactor(0, 1);
     Splitter1->setStretchFactor(1, 0);
-    // The cursor panel opens 113 pixels high; the splitter above it lets the user change that.
-    Splitter1->setSizes({kClientSize.height() - 113 - Splitter1->handleWidth(), 113});
+    // The cursor panel opens 113 pixels high; the splitter above it lets the user change that, and the
+    // page keeps room for what the user chose.
+    Splitter1->setSizes(
+        {kClientSize.height() - kStatisticHeight - Splitter1->handleWidth(), kStatisticHeight});
+    // The user's width for the list is the one it asks for from then on.
+    connect(Splitter2, &QSplitter::splitterMoved, this, [this] { dataSetsWidth_ = pnlDataSets->width(); });
+    connect(Splitter1, &QSplitter::splitterMoved, this, [this] {
+        statisticHeight_ = pnlStatistic->height();
+        page_->updateGeometry();
+    });
+    laidOut_ = true;
+    scroll_->setWidget(page_);
 
     connectHandlers();
     resize(kClientSize);
@@ -198,7 +293,8 @@ TfrmGraph::TfrmGraph(TChildHost& host, QWidget* owner)
 TfrmGraph::~TfrmGraph() = default;
 
 void TfrmGraph::buildDataSets() {
-    pnlDataSets = new TDataSetPanel(Splitter2);
+    auto* pane = new TDataSetPanel(Splitter2);
+    pnlDataSets = pane;
     pnlDataSets->setObjectName("pnlDataSets");
     auto* column = new QVBoxLayout(pnlDataSets);
     column->setContentsMargins(0, 0, 0, 0);
@@ -229,6 +325,7 @@ void TfrmGraph::buildDataSets() {
     Grid2->verticalHeader()->setDefaultSectionSize(20);
     Grid2->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(Grid2, 1);
+    pane->setList(Grid2);
 
     PopupMenu1 = new QMenu(Grid2);
     PopupMenu1->setObjectName("PopupMenu1");
@@ -328,15 +425,18 @@ void TfrmGraph::buildGraphStatistic() {
     auto* holder = new QVBoxLayout(pnlGraphStatistic);
     holder->setContentsMargins(0, 0, 0, 0);
     auto* content = new QWidget;
-    holder->addWidget(new TClipPanel(pnlGraphStatistic, content));
+    content->setFont(statisticsFont(font()));
+    fieldBlocks_[0] = new TClipPanel(pnlGraphStatistic, content);
+    holder->addWidget(fieldBlocks_[0]);
     auto* grid = new QGridLayout(content);
-    grid->setContentsMargins(8, 4, 8, 4);
+    grid->setContentsMargins(6, 4, 6, 4);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
 
     QWidget* p = content;
+    const QString dateTime = widestDateTime();
     Label1 = label(p, "Label1", "Start Time");
-    txtStartTime = field(p, "txtStartTime", 150);
+    txtStartTime = field(p, "txtStartTime", dateTime);
     Label5 = label(p, "Label5", "Sampling Rate");
     pnlSamplingRate = new QWidget(p);
     pnlSamplingRate->setObjectName("pnlSamplingRate");
@@ -356,33 +456,35 @@ void TfrmGraph::buildGraphStatistic() {
         row->addWidget(txtSamplingRate);
         Label12 = label(pnlSamplingRate, "Label12", "Sec");
         row->addWidget(Label12);
+        row->addStretch(1);
         disableKeepingTheLook(pnlSamplingRate);
     }
     Label4 = label(p, "Label4", "Data No.");
-    txtDataNo = field(p, "txtDataNo", 70, "0");
+    txtDataNo = field(p, "txtDataNo", kWidestCount, "0");
     Label9 = label(p, "Label9", "Avg");
-    txtAvgAll = field(p, "txtAvgAll", 70, "***.* dB ");
+    txtAvgAll = field(p, "txtAvgAll", QStringLiteral("***.* dB "), "***.* dB ");
     Label2 = label(p, "Label2", "Maximum ");
-    txtMax = field(p, "txtMax", 60);
-    txtMaxTime = field(p, "txtMaxTime", 150);
+    txtMax = field(p, "txtMax", kWidestLevel);
+    txtMaxTime = field(p, "txtMaxTime", dateTime);
     Label3 = label(p, "Label3", "Minimum");
-    txtMin = field(p, "txtMin", 60);
-    txtMinTime = field(p, "txtMinTime", 150);
+    txtMin = field(p, "txtMin", kWidestLevel);
+    txtMinTime = field(p, "txtMinTime", dateTime);
 
+    // Three blocks of two rows: when and how often, the extremes, how many and their mean. Side by
+    // side they fit the pane beside the data-set list in a maximised window on a 1024-pixel screen.
     grid->addWidget(Label1, 0, 0);
-    grid->addWidget(fieldPanel(p, {txtStartTime}), 0, 1, 1, 3);
-    grid->addWidget(Label2, 1, 0);
-    grid->addWidget(fieldPanel(p, {txtMax, at(p), txtMaxTime}), 1, 1, 1, 3);
-    grid->addWidget(Label5, 0, 5);
-    grid->addWidget(pnlSamplingRate, 0, 6);
-    grid->addWidget(Label3, 1, 5);
-    grid->addWidget(fieldPanel(p, {txtMin, at(p), txtMinTime}), 1, 6, 1, 3);
-    grid->addWidget(Label4, 0, 7, Qt::AlignRight);
-    grid->addWidget(fieldPanel(p, {txtDataNo}), 0, 8);
-    grid->addWidget(Label9, 0, 9, Qt::AlignRight);
-    grid->addWidget(fieldPanel(p, {txtAvgAll}), 0, 10);
-    grid->setColumnMinimumWidth(4, 16);
-    grid->setColumnStretch(11, 1);
+    grid->addWidget(fieldPanel(p, {txtStartTime}), 0, 1);
+    grid->addWidget(Label5, 1, 0);
+    grid->addWidget(pnlSamplingRate, 1, 1);
+    grid->addWidget(Label2, 0, 3);
+    grid->addWidget(fieldPanel(p, {txtMax, at(p), txtMaxTime}), 0, 4);
+    grid->addWidget(Label3, 1, 3);
+    grid->addWidget(fieldPanel(p, {txtMin, at(p), txtMinTime}), 1, 4);
+    grid->addWidget(Label4, 0, 6, Qt::AlignRight);
+    grid->addWidget(fieldPanel(p, {txtDataNo}), 0, 7, Qt::AlignLeft);
+    grid->addWidget(Label9, 1, 6, Qt::AlignRight);
+    grid->addWidget(fieldPanel(p, {txtAvgAll}), 1, 7, Qt::AlignLeft);
+    grid->setColumnStretch(8, 1);
     // The read-outs stand beside their captions; a screen reader hears the caption as their name.
     nameReadouts({{txtStartTime, "Start Time"},
                   {txtDataNo, "Data No."},
@@ -424,27 +526,30 @@ void TfrmGraph::buildStatistic() {
     Slider1->SetThumbNames("Cursor A", "Cursor B");
 
     auto* fields = new QWidget;
-    column->addWidget(new TClipPanel(pnlStatistic, fields), 1);
+    fields->setFont(statisticsFont(font()));
+    fieldBlocks_[1] = new TClipPanel(pnlStatistic, fields);
+    column->addWidget(fieldBlocks_[1], 1);
     auto* grid = new QGridLayout(fields);
-    grid->setContentsMargins(8, 0, 8, 0);
+    grid->setContentsMargins(6, 0, 6, 0);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
 
     QWidget* p = fields;
+    const QString dateTime = widestDateTime();
     Label6 = label(p, "Label6", "Cursor A");
-    txtCursorA = field(p, "txtCursorA", 60);
-    txtCursorATime = field(p, "txtCursorATime", 150);
+    txtCursorA = field(p, "txtCursorA", kWidestLevel);
+    txtCursorATime = field(p, "txtCursorATime", dateTime);
     Label7 = label(p, "Label7", "Cursor B");
-    txtCursorB = field(p, "txtCursorB", 60);
-    txtCursorBTime = field(p, "txtCursorBTime", 150);
+    txtCursorB = field(p, "txtCursorB", kWidestLevel);
+    txtCursorBTime = field(p, "txtCursorBTime", dateTime);
     Label11 = label(p, "Label11", "Max.Between A and B");
-    txtMaxAB = field(p, "txtMaxAB", 60);
-    txtMaxABTime = field(p, "txtMaxABTime", 150);
+    txtMaxAB = field(p, "txtMaxAB", kWidestLevel);
+    txtMaxABTime = field(p, "txtMaxABTime", dateTime);
     Label8 = label(p, "Label8", "Min.Between A and B");
-    txtMinAB = field(p, "txtMinAB", 60);
-    txtMinABTime = field(p, "txtMinABTime", 150);
+    txtMinAB = field(p, "txtMinAB", kWidestLevel);
+    txtMinABTime = field(p, "txtMinABTime", dateTime);
     Label10 = label(p, "Label10", "Avg Between A and B");
-    txtAvgAB = field(p, "txtAvgAB", 60);
+    txtAvgAB = field(p, "txtAvgAB", kWidestLevel);
     for (QWidget* w : std::initializer_list<QWidget*>{Label6, txtCursorA}) setTextColor(w, Qt::blue);
     for (QWidget* w : std::initializer_list<QWidget*>{Label7, txtCursorB}) setTextColor(w, Qt::red);
 
@@ -458,7 +563,7 @@ void TfrmGraph::buildStatistic() {
     grid->addWidget(fieldPanel(p, {txtMinAB, at(p), txtMinABTime}), 1, 4);
     grid->addWidget(Label10, 2, 3);
     grid->addWidget(fieldPanel(p, {txtAvgAB}), 2, 4, Qt::AlignLeft);
-    grid->setColumnMinimumWidth(2, 24);
+    grid->setColumnMinimumWidth(2, 12);
     grid->setColumnStretch(5, 1);
     nameReadouts({{txtCursorA, "Cursor A"},
                   {txtCursorATime, "Cursor A time"},
@@ -479,6 +584,9 @@ void TfrmGraph::connectHandlers() {
             [this](const QPoint& pos) { PopupMenu1->popup(Grid2->viewport()->mapToGlobal(pos)); });
     qm764::app::openMenuFromKeyboard(*Grid2, *PopupMenu1);
     connect(ChangeDateTime1, &QAction::triggered, this, &TfrmGraph::ChangeDateTime1Click);
+    // Columns widen to the texts of the sets listed, and the list with them.
+    connect(Grid2->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TfrmGraph::showEveryDataSetColumn);
 
     // A checkable button acts on its toggle, which a click, the keyboard and a screen reader's toggle
     // all give; a click alone would leave a button toggled another way looking checked and idle.
@@ -516,11 +624,55 @@ void TfrmGraph::connectHandlers() {
     connect(PESGraph1, &PESGraph::OnZoomIn, this, &TfrmGraph::PESGraph1ZoomIn);
     connect(PESGraph1, &PESGraph::OnDataHotSpot, this, &TfrmGraph::PESGraph1DataHotSpot);
     connect(PESGraph1, &PESGraph::OnCustomizeDlg, this, &TfrmGraph::PESGraph1CustomizeDlg);
+    // A resize of the window comes before the chart's own layout for the new size: the slider follows
+    // the chart, not the window.
+    connect(PESGraph1, &PESGraph::laidOut, this, &TfrmGraph::FormResize);
 
     connect(Slider1, &Tslider2::OnValueChange1, this, &TfrmGraph::Slider1ValueChange1);
     connect(Slider1, &Tslider2::OnValueChange2, this, &TfrmGraph::Slider1ValueChange1);
 }
 
+void TfrmGraph::showEveryDataSetColumn() {
+    if (!pnlDataSets->isVisibleTo(this)) return;
+    const QList<int> sizes = Splitter2->sizes();
+    const int need = dataSetColumnsWidth(*Grid2);
+    if (sizes.size() != 2 || need <= dataSetsWidth_) return;
+    // The width asked for, not the width had: the splitter holds it for the list, gives it wherever the
+    // chart's side keeps its readable width beside it, and gives it back after a narrower window.
+    dataSetsWidth_ = need;
+    Splitter2->setSizes({need, std::max(1, sizes[1])});
+}
+
 QWidget* TfrmGraph::frameWindow() {
     return frame_ ? static_cast<QWidget*>(frame_.data()) : this;
+}
+
+QSize TfrmGraph::sizeHint() const {
+    // Window > Cascade gives each window its size hint: the window's own client size.
+    return kClientSize;
+}
+
+QSize TfrmGraph::dataSetsShare() const {
+    if (pnlDataSets->isHidden()) return {};
+    return {pnlDataSets->minimumSizeHint().width() + Splitter2->handleWidth(),
+            pnlDataSets->minimumSizeHint().height()};
+}
+
+QSize TfrmGraph::readableSize() const {
+    if (!laidOut_) return {};
+    // Every statistics field and tool at its natural width; below the tool bar and the statistics the
+    // chart at its readable height, and the cursor panel at the height it was given.
+    int width = ToolBar1->sizeHint().width();
+    for (const QWidget* block : fieldBlocks_) {
+        // The block's own width, and the frame and margins of the panel around it.
+        const QWidget* panel = block->parentWidget();
+        if (panel->isHidden()) continue;
+        const QMargins frame = panel->contentsMargins(), inner = panel->layout()->contentsMargins();
+        width = std::max(
+            width, block->sizeHint().width() + frame.left() + frame.right() + inner.left() + inner.right());
+    }
+    int height = pnlGraph->minimumSizeHint().height();
+    if (!pnlStatistic->isHidden()) height += Splitter1->handleWidth() + statisticHeight_;
+    const QSize list = dataSetsShare();
+    return {width + list.width(), std::max(height, list.height())};
 }

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <array>
 
 #include "app/ChildHost.h"
 #include "app/graph/SeriesStatistics.h"
@@ -22,6 +23,7 @@ class QLineEdit;
 class QMdiSubWindow;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QSplitter;
 class QTableWidget;
 class QToolBar;
@@ -90,6 +92,9 @@ public:
     void FormActivate();
     bool FormCloseQuery();
     void FormClose();
+    // Runs whenever the chart has been laid out for a new size (a resize of the window, Tile, Cascade,
+    // maximise, a splitter, the data-set list shown) or a new scale: only then does the plot area
+    // stand where the next picture shows it.
     void FormResize();
     bool ChildCloseQuery() override { return FormCloseQuery(); }
 
@@ -100,6 +105,9 @@ public:
     // Highlights the row of the set the window now shows, without asking to show it again, so that
     // the highlight, the chart and what File > Save takes as the selected set agree.
     void markShownDataSet(int index);
+    // Asks for a data-set list as wide as all its columns (never narrower than the user made it); the
+    // window gives it that width wherever the chart's side keeps its readable width beside it.
+    void showEveryDataSetColumn();
 
     // Tool bar
     void ToolButton1Click();
@@ -140,6 +148,9 @@ public:
     // The frame in the main window's client area, or the window itself before it has one.
     QWidget* frameWindow();
 
+    // The window's own client size, which Window > Cascade gives it.
+    QSize sizeHint() const override;
+
 signals:
     // A new selection in the data-set list and "Change Date & Time" name the zero-based data set; the
     // data logger's window shows it or corrects its start.
@@ -148,7 +159,6 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -165,10 +175,22 @@ private:
     void setSamplingRateText(const QString& text);
     void showCursors(const qm764::graph::CursorUpdate& cursors);
     int selectedDataSet() const;
+    // The least size at which the chart stays readable and every field and tool stands whole; a smaller
+    // window scrolls.
+    QSize readableSize() const;
+    // What the data-set list needs at the least, its splitter's handle included; nothing while hidden.
+    QSize dataSetsShare() const;
 
     TChildHost& host_;
     TProgramState& state_;
     QPointer<QMdiSubWindow> frame_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* page_ = nullptr;
+    // The blocks of statistics fields of pnlGraphStatistic and pnlStatistic, each at its natural width.
+    std::array<QWidget*, 2> fieldBlocks_{};
+    bool laidOut_ = false;   // every panel exists: the readable size can be worked out
+    int statisticHeight_;    // of the cursor panel, as the user last left it
+    int dataSetsWidth_ = 0;  // the data-set list's, as its columns or the user last asked (0: its hint)
     // FormShow checks Color to show it, without recolouring a chart that a file drew monochrome.
     bool showingColor_ = false;
     bool markingShownSet_ = false;

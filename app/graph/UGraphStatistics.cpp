@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <cmath>
 
 #include "app/ProgramState.h"
 #include "app/chartsetup/ChartSetup.h"
@@ -22,6 +23,22 @@ namespace {
 PlotRect plotRect(const PESGraph& chart) {
     const QRect r = chart.PropPlotRect();
     return {r.left(), r.top(), r.right(), r.bottom()};
+}
+
+// Where the points at the ends of the slider's range stand on the chart as it is laid out now; none
+// where the range is not the series from its first point to its last (a recording under way fills a
+// chart longer than the range the last one left), or an end holds no level at a time.
+std::optional<PointColumns> pointColumns(const PESGraph& chart, int first, int last) {
+    if (first != 0 || last != chart.Points() - 1 || first >= last) return std::nullopt;
+    int columns[2] = {};
+    for (const int k : {0, 1}) {
+        const int p = k == 0 ? first : last;
+        double x = chart.XDataII(0, p), level = chart.YData(0, p);
+        if (!std::isfinite(x) || isNullLevel(float(level), chart.NullDataValueY())) return std::nullopt;
+        int y = 0;
+        chart.convertPoint(1, columns[k], y, x, level);
+    }
+    return PointColumns{columns[0], columns[1]};
 }
 
 }  // namespace
@@ -66,6 +83,8 @@ void TfrmGraph::scaleSlider(int points) {
     const SliderScale scale = sliderScale(points);
     Slider1->SetMin(scale.minimum);
     Slider1->SetMax(scale.maximum);
+    // The track's ends are the points the range names.
+    placeSlider();
     Slider1->SetValue1(scale.value1);
     Slider1->SetValue2(scale.value2);
 }
@@ -142,9 +161,6 @@ void TfrmGraph::FormResize() {
 
 void TfrmGraph::pnlGraphResize() {
     placeReadout();
-    // The chart also narrows when the data-set list opens or its splitter moves, not only when the
-    // window is resized.
-    placeSlider();
 }
 
 void TfrmGraph::placeReadout() {
@@ -154,15 +170,12 @@ void TfrmGraph::placeReadout() {
 }
 
 void TfrmGraph::placeSlider() {
-    const SliderPlacement place = sliderPlacement(plotRect(*PESGraph1));
+    const SliderPlacement place = sliderPlacement(
+        plotRect(*PESGraph1), pointColumns(*PESGraph1, Slider1->Minimum(), Slider1->Maximum()),
+        Slider1->ThumbHeight());
     // The chart's pixels, counted where the slider's panel counts them (the panels' frames differ).
     const int left = pnlSlider->mapFrom(this, PESGraph1->mapTo(this, QPoint(place.left, 0))).x();
     Slider1->setGeometry(left, Slider1->y(), place.width, Slider1->height());
-}
-
-void TfrmGraph::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    FormResize();
 }
 
 bool TfrmGraph::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,6 @@
 // Setting and redrawing large series in PESGraph, next to plain QCustomPlot doing the same in the same
-// run, into a 1000 x 600 image; and what charts at the kit's limits (subsets, annotation slots, text
-// lengths) cost to close and to redraw at each cursor step.
+// run, into a 1000 x 600 image; a chart resized; and what charts at the kit's limits (subsets,
+// annotation slots, text lengths) cost to close and to redraw at each cursor step.
 #include <benchmark/benchmark.h>
 #include <qcustomplot.h>
 #include <QApplication>
@@ -150,6 +150,17 @@ void BM_ChartZoom(benchmark::State& state) {
     }
 }
 
+// A window's chart dragged between two widths: each size lays the chart out anew and fits the axes'
+// tick counts to their lengths.
+void BM_ChartResize(benchmark::State& state) {
+    auto c = drawnChart(int(state.range(0)));
+    int width = kWidth;
+    for (auto _ : state) {
+        width = width == kWidth ? kWidth / 2 : kWidth;
+        c->resize(width, kHeight);
+    }
+}
+
 void BM_SetData(benchmark::State& state) {
     const int n = int(state.range(0));
     const Series& s = series(n);
@@ -221,6 +232,7 @@ BENCHMARK(BM_ChartSetAndRedraw)->Apply(Sizes);
 BENCHMARK(BM_PlainRedraw)->Apply(Sizes);
 BENCHMARK(BM_ChartRedraw)->Apply(Sizes);
 BENCHMARK(BM_ChartZoom)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartResize)->Arg(1000)->Arg(86400)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CloseLabelledSubsets)->Arg(qm764::chart::kMaxSubsets)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CursorStepAtTheSlotLimits)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SetData)->RangeMultiplier(4)->Range(1 << 14, 1 << 22)->Complexity(benchmark::oN);

@@ -14,6 +14,14 @@ OleDateTicker::OleDateTicker() {
 double OleDateTicker::getTickStep(const QCPRange& range) {
     const QCPRange secs(oleDaysToUnixSeconds(range.lower), oleDaysToUnixSeconds(range.upper));
     stepSeconds_ = QCPAxisTickerDateTime::getTickStep(secs);
+    // The base class offers 2.5 s and 2.5 min steps whatever the labels show. Where the labels have
+    // no milliseconds (or, above a minute, no seconds) such a step is widened to the next one they
+    // can read, or 2.5 s ticks would read 12:00:02, 12:00:05.
+    if (!millis_ && stepSeconds_ < 1.0)
+        stepSeconds_ = 1.0;
+    else if (!millis_ && std::fmod(stepSeconds_, 1.0) != 0.0)
+        stepSeconds_ = 5.0;
+    if (!seconds_ && stepSeconds_ > 60.0 && std::fmod(stepSeconds_, 60.0) != 0.0) stepSeconds_ = 300.0;
     return stepSeconds_ / 86400.0;
 }
 
@@ -23,8 +31,12 @@ int OleDateTicker::getSubTickCount(double tickStep) {
 
 QString OleDateTicker::getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) {
     QString date = win::shortDateFormat(locale);
-    QString time = seconds_ || stepSeconds_ < 60.0 ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
-    if (millis_ && stepSeconds_ < 1.0) time += QStringLiteral(".zzz");
+    // A step that is no whole number of minutes (or seconds) needs the seconds (or milliseconds)
+    // on every label.
+    const bool wholeMinutes = std::fmod(stepSeconds_, 60.0) == 0.0;
+    const bool wholeSeconds = std::fmod(stepSeconds_, 1.0) == 0.0;
+    QString time = seconds_ || !wholeMinutes ? QStringLiteral("HH:mm:ss") : QStringLiteral("HH:mm");
+    if (millis_ && !wholeSeconds) time += QStringLiteral(".zzz");
     if (stepSeconds_ >= 86400.0)
         setDateTimeFormat(date);
     else

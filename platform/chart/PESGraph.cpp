@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/chart/ChartBlock.h"
+#include "platform/chart/ChartPlot.h"
 #include "platform/chart/Overlay.h"
 
 using namespace qm764::chart;
@@ -38,7 +39,9 @@ const T* slot(const std::vector<T>& list, int i) {
 }  // namespace
 
 PESGraph::PESGraph(QWidget* parent) : QWidget(parent) {
-    plot_ = new QCustomPlot(this);
+    auto* plot = new ChartPlot(this);
+    plot_ = plot;
+    connect(plot, &ChartPlot::laidOutOnScreen, this, &PESGraph::laidOut);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_->hide();

@@ -202,6 +202,10 @@ signals:
     void OnGraphAnnotHotSpot(int index);
     void OnVertLineAnnotHotSpot(int index);
     void OnCustomizeDlg();
+    // The chart has been laid out for its size on screen: the plot rectangle (PropPlotRect) and the
+    // pixel-to-value conversion now hold for what it shows next. A resize of the window that holds the
+    // chart comes before this, so what follows the plot area waits for it.
+    void laidOut();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,11 +9,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
@@ -322,10 +324,16 @@ TEST_F(DataLogger, ADownloadMakesTheWindowAndKeepsTheImage) {
               (std::array<QString, 8>{"1", "13/12/2026", "10:00:00", "00:02", "10", "dBA", "FAST", "30-90"}));
     EXPECT_EQ(row(*window->Grid2, 1),
               (std::array<QString, 8>{"2", "13/12/2026", "11:00:00", "00:01", "2", "dBC", "SLOW", "30-90"}));
-    // Dates and times are not cut short, whatever the font.
+    // Dates and times are not cut short, whatever the font, and the list widens with its columns: the
+    // last is in view beside room for a scroll bar once the window has room for it beside the statistics.
     for (int c : {1, 2})
         EXPECT_GT(window->Grid2->columnWidth(c),
                   window->Grid2->fontMetrics().horizontalAdvance(window->Grid2->item(0, c)->text()));
+    window->frameWindow()->resize(1280, window->frameWindow()->height());
+    QCoreApplication::processEvents();
+    EXPECT_LE(
+        window->Grid2->horizontalHeader()->length() + window->Grid2->verticalScrollBar()->sizeHint().width(),
+        window->Grid2->viewport()->width());
     const auto selected = window->Grid2->selectedRanges();
     ASSERT_EQ(selected.size(), 1);
     EXPECT_EQ(selected.front().topRow(), 0);

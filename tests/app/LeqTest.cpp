@@ -138,6 +138,7 @@ public:
 using LeqWindow = LeqFixture;
 
 TEST_F(LeqWindow, OneWindowWithItsTableAndDurationsRestoredWhenAskedAgain) {
+    main->resize(1280, 781);  // room for the whole window
     TfrmLEQ& w = openLeq();
     QMdiSubWindow* frame = w.frameWindow();
     ASSERT_TRUE(frame);

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -109,9 +110,15 @@ TEST_F(TableWindowLife, CaptionGridAndTheGraphButton) {
     EXPECT_FALSE(grid.verticalHeader()->isVisible());
     EXPECT_EQ(grid.verticalHeader()->defaultSectionSize(), 18);
     EXPECT_EQ(grid.horizontalHeader()->sectionResizeMode(1), QHeaderView::Interactive);
-    // Dates are not cut short, whatever the font; no column is narrower than laid out.
+    // Dates are not cut short, whatever the font; no column that holds a text is narrower than laid
+    // out. The columns blank all the way down take little room: the whole table is in view, no scroll
+    // bar leads to columns with nothing in them.
     EXPECT_GT(grid.columnWidth(1), grid.fontMetrics().horizontalAdvance("13/12/2026"));
-    EXPECT_EQ(grid.columnWidth(5), 64);
+    EXPECT_EQ(grid.columnWidth(3), 64);
+    EXPECT_LT(grid.columnWidth(5), 64);
+    QCoreApplication::processEvents();
+    EXPECT_LE(grid.horizontalHeader()->length(), grid.viewport()->width());
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(&grid)->text(QAccessible::Name).isEmpty());
 
     // Active, it offers itself to Output Tabular to graph; a graph window takes the offer back.

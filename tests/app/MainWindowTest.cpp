@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -12,6 +14,7 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -432,6 +435,50 @@ TEST_F(MainLayout, WindowMenuListsTheChildWindows) {
     EXPECT_TRUE(captions.contains("&1 Control Panel")) << captions.join('|').toStdString();
     emit main->Window1->aboutToShow();  // rebuilt, not appended
     EXPECT_EQ(main->Window1->actions().size(), captions.size());
+}
+
+// With ten windows, only the first nine take a digit as their Alt key: "&10" would be Alt+1 a second time.
+TEST_F(MainLayout, WindowMenuGivesEachOfTheFirstNineWindowsItsOwnDigit) {
+    auto main = shownMain();  // the control panel and the Real-Time Graph
+    for (int i = 0; i < 8; ++i) (new TfrmGraph(*main))->setWindowTitle(QString("Graph %1").arg(i));
+    ASSERT_EQ(main->ClientArea->subWindowList().size(), 10);
+    emit main->Window1->aboutToShow();
+    QStringList entries;
+    for (QAction* a : main->Window1->actions())
+        if (a != main->Tile1 && a != main->Cascade1 && !a->isSeparator()) entries << a->text();
+    ASSERT_EQ(entries.size(), 10);
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(entries[i].toStdString());
+        const QKeySequence key = QKeySequence::mnemonic(entries[i]);
+        EXPECT_EQ(key, i < 9 ? QKeySequence(Qt::ALT | Qt::Key(Qt::Key_1 + i)) : QKeySequence());
+        EXPECT_EQ(QString(entries[i]).remove('&'),
+                  QString("%1 %2").arg(i + 1).arg(main->ClientArea->subWindowList()[i]->windowTitle()));
+    }
+}
+
+// Closing the active window hands activation and the keyboard focus to another one, so the keyboard
+// goes on working without a click.
+TEST_F(MainLayout, ClosingTheActiveWindowActivatesAnotherWithTheFocusInside) {
+    auto main = shownMain();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->frameOf(main->State.PanelWindow)->close();  // graph windows only, each with controls to focus
+    auto* logger = new TfrmGraph(*main);
+    logger->setWindowTitle("DataLogger");
+    logger->pnlDataSets->show();
+    auto* chart = new TfrmGraph(*main);
+    chart->setWindowTitle("chart");
+    for (TfrmGraph* closing : {chart, logger}) {
+        main->ClientArea->setActiveSubWindow(main->frameOf(closing));
+        main->frameOf(closing)->close();
+        QCoreApplication::processEvents();
+        QMdiSubWindow* active = main->ClientArea->activeSubWindow();
+        ASSERT_TRUE(active && active->widget() != closing);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != active->widget() && active->widget()->isAncestorOf(focus))
+            << active->windowTitle().toStdString() << " active, the focus on "
+            << (focus ? focus->metaObject()->className() : "nothing");
+    }
 }
 
 }  // namespace

@@ -265,7 +265,7 @@ QImage devicePixels(QLabel* digit) {
     return shot;
 }
 
-// Registered in ctest a second time with QT_SCALE_FACTOR=2 (PanelAtScaleTwo); at scale 1 it skips.
+// Registered in ctest on its own with QT_SCALE_FACTOR=2 (PanelAtScaleTwo); run at scale 1 it skips.
 TEST_F(PanelAtScaleTwo, DigitsAreDrawnSharpNotAsDoubledPixels) {
     if (qEnvironmentVariable("QT_SCALE_FACTOR") != "2") GTEST_SKIP() << "runs with QT_SCALE_FACTOR=2";
     ASSERT_EQ(qApp->devicePixelRatio(), 2.0);

@@ -37,6 +37,23 @@ TEST(FitInside, MovesThenShrinksIntoTheArea) {
     EXPECT_EQ(fitInside(QRect(), QRect(5, 5, 10, 10)), QRect(5, 5, 10, 10));  // nothing laid out yet
 }
 
+// Window > Cascade's windows: where a step puts a window, it keeps as much of its size as the area holds.
+TEST(CutToArea, KeepsTheCornerAndCutsAtTheFarEdges) {
+    const QRect area(0, 0, 800, 500);
+    const QSize least(200, 100);
+    struct Case {
+        QRect wanted, placed;
+    };
+    const Case cases[] = {
+        {{10, 20, 300, 200}, {10, 20, 300, 200}},      // inside already
+        {{40, 60, 994, 598}, {40, 60, 760, 440}},      // cut at the right and bottom edges
+        {{700, 450, 300, 200}, {600, 400, 200, 100}},  // too little room left: moved back to the least size
+        {{-20, -10, 300, 200}, {0, 0, 300, 200}},      // past the left and top edges: moved in
+    };
+    for (const Case& c : cases) EXPECT_EQ(cutToArea(area, c.wanted, least), c.placed) << text(c.wanted);
+    EXPECT_EQ(cutToArea(QRect(), QRect(5, 5, 10, 10), least), QRect(5, 5, 10, 10));  // nothing laid out yet
+}
+
 // ---- New windows ----
 
 struct NewWindowCase {

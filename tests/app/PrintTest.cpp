@@ -8,14 +8,13 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include "AnswerModal.h"
 #include "MainFixture.h"
+#include "PdfText.h"
 #include "app/GridPrintout.h"
 #include "app/GridWindow.h"
 #include "app/ULEQ.h"
@@ -32,6 +31,10 @@ namespace qm764::app::testing {
 namespace {
 
 using files::StringGridModel;
+using qm764::testing::PdfPage;
+using qm764::testing::pdfText;
+using qm764::testing::PdfWord;
+using qm764::testing::pdfWords;
 
 // A child window holding a grid, as the table window and the LEQ window do.
 class TestGridWindow : public QWidget, public TGridWindow {
@@ -48,54 +51,6 @@ const QStringList kTableHeader = {"No", "Date", "Time", "Value", "", "", ""};
 const QStringList kLeqHeader = {"No", "Date", "TIME", "SPL", "Leq"};
 // As wide as A4 and a third as high, so a few hundred rows fill several pages.
 const QPageSize kShortPage(QSizeF(210, 97), QPageSize::Millimeter, "short");
-
-// The text of a PDF as pdftotext gives it, or nothing when pdftotext is not there or fails.
-std::optional<QString> pdfText(const QString& pdf, const QStringList& options) {
-    const QString tool = QStandardPaths::findExecutable("pdftotext");
-    if (tool.isEmpty()) return std::nullopt;
-    QProcess p;
-    p.start(tool, options + QStringList{pdf, "-"});
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-bool havePdfToText() {
-    return !QStandardPaths::findExecutable("pdftotext").isEmpty();
-}
-
-#define SKIP_WITHOUT_PDFTOTEXT()                                                     \
-    if (!havePdfToText()) {                                                          \
-        GTEST_SKIP() << "pdftotext (Debian package poppler-utils) is not installed"; \
-    }
-
-// The pages of pdftotext -bbox output: each page's size and its words with their boxes, in points.
-struct PdfWord {
-    QString text;
-    QRectF box;
-};
-struct PdfPage {
-    QSizeF size;
-    std::vector<PdfWord> words;
-};
-
-std::vector<PdfPage> pdfWords(const QString& pdf) {
-    const auto html = pdfText(pdf, {"-bbox"});
-    if (!html) return {};
-    static const QRegularExpression tag(
-        "<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">|<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" "
-        "xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
-    std::vector<PdfPage> pages;
-    for (const auto& m : tag.globalMatch(*html)) {
-        if (!m.captured(1).isEmpty()) {
-            pages.push_back({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
-        } else if (!pages.empty()) {
-            pages.back().words.push_back(
-                {m.captured(7), QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
-                                       QPointF(m.captured(5).toDouble(), m.captured(6).toDouble()))});
-        }
-    }
-    return pages;
-}
 
 // The pages of pdftotext -layout output, each as its non-blank lines with runs of spaces made one.
 std::vector<QStringList> pagesOf(const QString& text) {

@@ -235,6 +235,38 @@ TEST_F(RealTime, ExactlyTheCountIsRecordedAndTheRecordingStopsOnTheTickOfTheLast
     EXPECT_EQ(main->State.RealTimeCount, 5);
 }
 
+// The thumbs travel over the samples' times: the axis starts before the first sample (the recording
+// waited for a whole second) and so does the track. While the next recording fills a longer chart,
+// the range the last one left names no span of it, and the track spans the plot area.
+TEST_F(RealTime, TheSliderSpansTheSamplesAfterARecordingAndThePlotAreaWhileTheNextRuns) {
+    auto tips = [this] {
+        const Tslider2& slider = *graph().Slider1;
+        const int left = slider.mapTo(&graph(), QPoint()).x() - chart().mapTo(&graph(), QPoint()).x() +
+                         slider.ThumbHeight() / 2;
+        return std::pair{left, left + slider.width() - slider.ThumbHeight()};
+    };
+    auto column = [this](double time) {
+        int x = 0, y = 0;
+        double level = 60.0;
+        chart().convertPoint(1, x, y, time, level);
+        return x;
+    };
+    now = kNoon + 0.4 * kSecond;
+    main->Meter.CurrentLevel = 60.0f;
+    run("10");
+    for (int i = 0; i < 9; ++i) tick(61.0f);
+    ASSERT_FALSE(main->State.RealTimeRunning);
+    const QRect plot = chart().PropPlotRect();
+    EXPECT_GT(tips().first, plot.left() + 10);
+    EXPECT_EQ(tips(), std::pair(column(chart().XDataII(0, 0)), column(chart().XDataII(0, 9))));
+
+    answers = {TAnswer::No};
+    run("100");
+    for (int i = 0; i < 20; ++i) tick(62.0f);
+    ASSERT_TRUE(main->State.RealTimeRunning);
+    EXPECT_EQ(tips(), std::pair(chart().PropPlotRect().left(), chart().PropPlotRect().right()));
+}
+
 struct EarlyStopCase {
     int samples;
     const char* mean;

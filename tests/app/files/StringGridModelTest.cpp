@@ -45,6 +45,21 @@ TEST(StringGridModel, CellsInGridTerms) {
     EXPECT_EQ(grid.Cells(1, 1), "");
 }
 
+// The last column holding a text in any row, whichever row holds it; trailing empty fields do not count.
+TEST(StringGridModel, KnowsTheLastColumnAnyRowFills) {
+    StringGridModel grid = tableGrid();
+    EXPECT_EQ(grid.lastFilledColumn(), 0);
+    grid.appendRow(QStringList{"05/03/2009", "14:03:22", "65.3", "", ""});
+    EXPECT_EQ(grid.lastFilledColumn(), 3);
+    grid.appendRow(QStringList{"a", "", "", "", "e"});
+    grid.appendRow(QStringList{"b"});
+    EXPECT_EQ(grid.lastFilledColumn(), 5);
+    grid.appendRow(QStringList{"a", "b", "c", "d", "e", "f", "dropped"});
+    EXPECT_EQ(grid.lastFilledColumn(), 6);
+    grid.clear();
+    EXPECT_EQ(grid.lastFilledColumn(), 0);
+}
+
 TEST(StringGridModel, ViewsSeeRowsOnlyWhenPublished) {
     StringGridModel grid = tableGrid();
     QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);

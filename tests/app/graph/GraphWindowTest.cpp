@@ -11,12 +11,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -459,6 +462,41 @@ TEST(CrossCursor, ArmsMeetWhereTheCrossAnnotationLands) {
     EXPECT_EQ(QColor(cross.pixel(26, 26)), QColor(Qt::black));
 }
 
+// A window too narrow for the data-set list and the statistics side by side: the list gives way, and
+// below that the page scrolls, so no statistics field is cut off and the chart keeps its readable
+// height; with room again the list has its width back, every column in view.
+TEST_F(GraphWindow, DataSetListGivesWayBeforeTheStatisticsAndTakesItsWidthBack) {
+    TfrmGraph* w = window(DataLoggerCaption);
+    w->pnlDataSets->show();
+    const auto* scroll = w->findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    struct Step {
+        int frameWidth;
+        bool listWhole, scrolls;
+        int widerDates = 0;  // as a download whose dates are wider than the column makes it
+    };
+    for (const Step& step : {Step{1280, true, false}, Step{900, false, false}, Step{600, false, true, 40},
+                             Step{1280, true, false}}) {
+        SCOPED_TRACE(step.frameWidth);
+        w->frameWindow()->resize(step.frameWidth, 600);
+        QCoreApplication::processEvents();
+        if (step.widerDates) {
+            w->Grid2->setColumnWidth(1, w->Grid2->columnWidth(1) + step.widerDates);
+            QCoreApplication::processEvents();
+        }
+        const int columns =
+            w->Grid2->horizontalHeader()->length() + w->Grid2->verticalScrollBar()->sizeHint().width();
+        EXPECT_EQ(columns <= w->Grid2->viewport()->width(), step.listWhole) << w->pnlDataSets->width();
+        EXPECT_EQ(scroll->horizontalScrollBar()->isVisible(), step.scrolls);
+        EXPECT_GE(w->PESGraph1->height(), 150);
+        for (QLineEdit* field : w->findChildren<QLineEdit*>()) {
+            if (!field->isVisibleTo(w) || field->accessibleName().isEmpty()) continue;
+            const QRect inPane(field->mapTo(w->pnlRight, QPoint()), field->size());
+            EXPECT_TRUE(w->pnlRight->rect().contains(inPane)) << field->accessibleName().toStdString();
+        }
+    }
+}
+
 TEST_F(GraphWindow, MonochromeAndUndoZoom) {
     TfrmGraph* w = window("Graph", tenLevels());
     w->ToolButton7->trigger();
@@ -479,9 +517,12 @@ TEST_F(GraphWindow, DataSetRowsWithADateOpenTheirSet) {
     for (int c = 0; c < w->Grid2->columnCount(); ++c) header << w->Grid2->horizontalHeaderItem(c)->text();
     EXPECT_EQ(header, QStringList({"Set", "DATE", "TIME", "Rate", "Nums", "A/C", "Fa/Sl", "LEVEL"}));
 
-    w->pnlDataSets->show();  // the data logger's role
+    w->frameWindow()->resize(1280, 600);  // room for the list beside the statistics
+    w->pnlDataSets->show();               // the data logger's role
     QCoreApplication::processEvents();
-    EXPECT_EQ(w->pnlDataSets->width(), 305);
+    // As wide as its columns, the last of them ("LEVEL") in view beside room for a scroll bar.
+    EXPECT_LE(w->Grid2->horizontalHeader()->length() + w->Grid2->verticalScrollBar()->sizeHint().width(),
+              w->Grid2->viewport()->width());
 
     QSignalSpy shown(w, &TfrmGraph::ShowDataSet);
     QSignalSpy redated(w, &TfrmGraph::ChangeSetStart);
@@ -749,11 +790,22 @@ TEST_F(GraphWindow, StatisticsFillTheFieldsAndPlaceTheCursors) {
     EXPECT_EQ(w->txtMaxAB->text(), "70.0");
     EXPECT_EQ(w->txtMinAB->text(), "44.0");
 
-    // The slider's track spans the plot area.
+    // The thumbs' tips travel from the first point's time to the last's: the axis reaches a second
+    // past the last point, so the track ends that much short of the plot area's right edge.
     const QRect plot = w->PESGraph1->PropPlotRect();
-    const int chartLeft = w->PESGraph1->mapTo(w, plot.topLeft()).x();
-    EXPECT_EQ(w->Slider1->mapTo(w, QPoint(0, 0)).x(), chartLeft);
-    EXPECT_EQ(w->Slider1->width(), plot.right() - plot.left());
+    auto column = [&](double time) {
+        int x = 0, y = 0;
+        double level = 50.0;
+        w->PESGraph1->convertPoint(1, x, y, time, level);
+        return x;
+    };
+    const int firstTip = w->Slider1->mapTo(w, QPoint()).x() - w->PESGraph1->mapTo(w, QPoint()).x() +
+                         w->Slider1->ThumbHeight() / 2;
+    const int lastTip = firstTip + w->Slider1->width() - w->Slider1->ThumbHeight();
+    EXPECT_EQ(firstTip, plot.left());
+    EXPECT_EQ(firstTip, column(Start));
+    EXPECT_EQ(lastTip, column(Start + 9 * Second));
+    EXPECT_LT(lastTip, plot.right() - 20);
 }
 
 TEST_F(GraphWindow, MovingAThumbMovesItsCursorAndTheFieldsBetween) {

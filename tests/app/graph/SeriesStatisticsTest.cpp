@@ -318,10 +318,27 @@ TEST(MouseReadout, FollowsOnlyInsideThePlotAreaBorderIncluded) {
     EXPECT_EQ(mouseReadoutText(65.34, Start + (3 * 60 + 27) * Second, British), "65.3dB@14:03:27");
 }
 
-TEST(SliderPlacement, SpansThePlotAreaHorizontally) {
-    const SliderPlacement p = sliderPlacement(PlotRect{40, 10, 440, 210});
-    EXPECT_EQ(p.left, 40);
-    EXPECT_EQ(p.width, 400);
+// A thumb 10 pixels long has its tip 5 pixels in from its left edge; the track is 10 pixels shorter
+// than the control. So the tips travel from left + 5 to left + width - 5.
+TEST(SliderPlacement, ThumbTipsTravelFromTheFirstPointToTheLastWithinThePlotArea) {
+    const PlotRect plot{40, 10, 440, 210};
+    struct Case {
+        const char* what;
+        std::optional<PointColumns> points;
+        int firstTip, lastTip;
+    };
+    for (const Case& c : {
+             Case{"the axis fits the points", PointColumns{40, 441}, 40, 441},
+             Case{"the axis reaches beyond the points", PointColumns{90, 400}, 90, 400},
+             Case{"nothing to place", std::nullopt, 40, 440},
+             Case{"zoomed in: the points lie beyond", PointColumns{-300, 900}, 40, 440},
+             Case{"the last point beyond", PointColumns{90, 460}, 40, 440},
+             Case{"points out of time order", PointColumns{400, 90}, 40, 440},
+         }) {
+        const SliderPlacement p = sliderPlacement(plot, c.points, 10);
+        EXPECT_EQ(p.left + 5, c.firstTip) << c.what;
+        EXPECT_EQ(p.left + p.width - 5, c.lastTip) << c.what;
+    }
 }
 
 }  // namespace

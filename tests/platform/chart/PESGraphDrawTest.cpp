@@ -145,6 +145,7 @@ TEST_F(Draw, DateTimeAxisLabelsShowSecondsAndMilliseconds) {
     const double day = 45000.0 + 14.0 / 24;  // 14:00:00
     chart.setManualMinX(day);
     chart.setManualMaxX(day + 2.0 / 86400);  // two seconds
+    chart.resize(900, 300);                  // room for ticks half a second apart
     redraw();
     const QVector<QString> labels = chart.plot()->xAxis->tickVectorLabels();
     ASSERT_FALSE(labels.isEmpty());

@@ -4,6 +4,11 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cstdio>
+
+#include "app/NoLink.h"
+#include "platform/vdlnk/Vdlnk.h"
+
 namespace qm764::app {
 
 namespace {
@@ -24,6 +29,12 @@ QString programName(const QStringList& arguments) {
 QString usageLine(const QCommandLineParser& parser) {
     const QString help = parser.helpText();
     return help.left(help.indexOf(u'\n'));
+}
+
+// The message of a command line that cannot be run, for standard error.
+QString usageError(const QStringList& arguments, const QString& what, const QCommandLineParser& parser) {
+    return QString("%1: %2\n%3\nTry '%1 --help' for more information.\n")
+        .arg(programName(arguments), what, usageLine(parser));
 }
 
 }  // namespace
@@ -63,8 +74,7 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     CommandLine line;
     if (!parser.parse(arguments)) {
         line.action = CommandLine::Action::Error;
-        line.text = QString("%1: %2\n%3\nTry '%1 --help' for more information.\n")
-                        .arg(programName(arguments), parser.errorText(), usageLine(parser));
+        line.text = usageError(arguments, parser.errorText(), parser);
         return line;
     }
     if (parser.isSet(help)) {
@@ -86,8 +96,27 @@ CommandLine parseCommandLine(const QStringList& arguments) {
         else if (name == u"link")
             line.link = links.value(nextLink++);
     }
+    // A link no backend takes would start a window that can never reach a meter.
+    std::string linkError;
+    if (line.link && !vdlnk::checkConnection(line.link->toStdString(), &linkError)) {
+        line.action = CommandLine::Action::Error;
+        line.text = usageError(arguments, QString::fromStdString(linkError), parser);
+        line.link.reset();
+        return line;
+    }
     line.files = parser.positionalArguments();
     return line;
+}
+
+std::unique_ptr<vdlnk::Link> createMeterLink(const CommandLine& line) {
+    const std::string connection = line.link ? line.link->toStdString() : vdlnk::chooseConnection(0, nullptr);
+    std::string error;
+    if (auto link = vdlnk::createLink(connection, &error)) return link;
+    const std::string source = line.link ? "--link" : "QM764_LINK";
+    std::fprintf(stderr, "qm764: %s: %s; running without a meter\n", source.c_str(), error.c_str());
+    return std::make_unique<UnavailableLink>(source + "=" + connection + " names no meter link: " + error +
+                                             ".\n\nThe program runs without a meter. Give it one of those "
+                                             "links and start it again.");
 }
 
 }  // namespace qm764::app

@@ -5,7 +5,12 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+namespace qm764::vdlnk {
+class Link;
+}
 
 namespace qm764::app {
 
@@ -27,5 +32,10 @@ inline constexpr int kUsageError = 2;
 // Reads the arguments (the program's name first). Needs the application object for the program's name
 // and version (QCoreApplication is enough: nothing here opens a display).
 CommandLine parseCommandLine(const QStringList& arguments);
+
+// The meter link the program runs with: the command line's (parseCommandLine has checked it), else
+// QM764_LINK's, else the real meter. A QM764_LINK that no backend takes is said on standard error and
+// gives a link without a meter, which tells the window why.
+std::unique_ptr<vdlnk::Link> createMeterLink(const CommandLine& line);
 
 }  // namespace qm764::app

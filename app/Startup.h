@@ -8,6 +8,11 @@
 
 namespace qm764::app {
 
+// The names the desktop knows the program by: its settings' organisation and application, its
+// version, and its menu entry (org.qm764.qm764.desktop), through which a Wayland desktop shows the
+// program's icon and name for its windows.
+void nameTheProgram(const QString& version);
+
 std::unique_ptr<TfrmMain> startMainWindow(TMainEnvironment environment = {});
 
 }  // namespace qm764::app

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <array>
 #include <cstdint>
@@ -275,6 +276,8 @@ private:
     void placeChild(QMdiSubWindow& frame, std::function<void(QMdiSubWindow&)> rule);
     void layOutAfterWindowManager();
     void setStatusText(const QString& connection);
+    // What the link says stands between the user and the meter, shown once a run after the tick.
+    void tellLinkTrouble();
     qm764::meter::TransferProgress downloadProgress(qm764::app::MessagePump& pump);
     // After a download or a collection open: holds the image behind the listed sets for File > Save
     // and says when the temporary file could not be written.
@@ -296,6 +299,7 @@ private:
     std::unique_ptr<qm764::meter::MeterTransactions> transactions_;
     std::unique_ptr<qm764::meter::LoggerTransfer> logger_;
     QPointer<TfrmAbout> frmAbout_;
+    QStringList linkTroublesTold_;
     QPointer<QMdiSubWindow> lastActive_;  // the child window active before the one active now
     bool shown_ = false;
     // The children made since the first showing, where their rules put them, until the client area's

@@ -49,6 +49,15 @@ void TfrmMain::MainTimerTimer() {
     if (result.transition == meter::Transition::Connected) ConnectMeter();
     if (result.transition == meter::Transition::Disconnected) DisconnectMeter();
     if (result.view) UpdatePanel(*result.view);
+    tellLinkTrouble();
+}
+
+void TfrmMain::tellLinkTrouble() {
+    const QString trouble = QString::fromStdString(transactions_->link().takeTrouble());
+    if (trouble.isEmpty() || linkTroublesTold_.contains(trouble)) return;
+    linkTroublesTold_.append(trouble);
+    // After the tick, so the box's own event loop never runs inside it.
+    QTimer::singleShot(0, this, [this, trouble] { app::ShowMessage(this, trouble); });
 }
 
 void TfrmMain::ConnectMeter() {

@@ -10,7 +10,6 @@
 #include "app/Artwork.h"
 #include "app/CommandLine.h"
 #include "app/Messages.h"
-#include "app/NoLink.h"
 #include "app/Startup.h"
 #include "platform/vdlnk/Vdlnk.h"
 
@@ -18,17 +17,11 @@ using namespace qm764;
 
 namespace {
 
-void nameTheProgram() {
-    QCoreApplication::setOrganizationName("QM764");
-    QCoreApplication::setApplicationName("QM764");
-    QCoreApplication::setApplicationVersion(QM764_VERSION);
-}
-
 // The command line is read under a plain QCoreApplication, so --help, --version and a wrong option
 // answer on a terminal without a display and never show a window.
 app::CommandLine readCommandLine(int& argc, char** argv) {
     const QCoreApplication console(argc, argv);
-    nameTheProgram();
+    app::nameTheProgram(QM764_VERSION);
     return app::parseCommandLine(QCoreApplication::arguments());
 }
 
@@ -49,19 +42,10 @@ int main(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
-    nameTheProgram();
+    app::nameTheProgram(QM764_VERSION);
     QApplication::setWindowIcon(app::programIcon());
     try {
-        // Without a link option: QM764_LINK from the environment, else the real meter.
-        const std::string connection =
-            line.link ? line.link->toStdString() : vdlnk::chooseConnection(1, argv);
-        std::string error;
-        auto link = vdlnk::createLink(connection, &error);
-        if (!link) {
-            std::fprintf(stderr, "qm764: %s; running without a meter\n", error.c_str());
-            link = std::make_unique<app::UnavailableLink>();
-        }
-        vdlnk::installLink(std::move(link));
+        vdlnk::installLink(app::createMeterLink(line));
 
         const std::unique_ptr<TfrmMain> frmMain = app::startMainWindow();
         for (const QString& file : line.files) frmMain->OpenFile(file);

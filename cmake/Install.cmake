@@ -28,40 +28,10 @@ install(FILES ${QM764_PACKAGING}/${QM764_ID}.metainfo.xml DESTINATION ${CMAKE_IN
 # udev reads lib/udev/rules.d under /usr, whatever the library folder of the architecture is.
 install(FILES ${PROJECT_SOURCE_DIR}/udev/70-qm764.rules DESTINATION lib/udev/rules.d)
 
-# The package's maintainer, "Name <address>", written into the package and its changelog. By default
-# whoever builds it: Debian's DEBFULLNAME and DEBEMAIL, else the git identity of the checkout. Without
-# either the package cannot be made until -DQM764_MAINTAINER="Name <address>" is given.
-set(QM764_MAINTAINER_FORM "^[^<>@]*[^<>@ ] <[^<>@ ]+@[^<>@ ]+\\.[^<>@ .]+>$")
-if(NOT DEFINED CACHE{QM764_MAINTAINER})
-  set(maintainer "")
-  if(DEFINED ENV{DEBFULLNAME} AND DEFINED ENV{DEBEMAIL})
-    set(maintainer "$ENV{DEBFULLNAME} <$ENV{DEBEMAIL}>")
-  else()
-    find_package(Git QUIET)
-    if(GIT_FOUND)
-      execute_process(COMMAND ${GIT_EXECUTABLE} config user.name WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        OUTPUT_VARIABLE name OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-      execute_process(COMMAND ${GIT_EXECUTABLE} config user.email WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-        OUTPUT_VARIABLE email OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
-      if(name AND email)
-        set(maintainer "${name} <${email}>")
-      endif()
-    endif()
-  endif()
-  # A made-up address (user@localhost, say) is no maintainer: leave the choice to the builder.
-  if(NOT maintainer MATCHES "${QM764_MAINTAINER_FORM}")
-    set(maintainer "")
-  endif()
-  set(QM764_MAINTAINER "${maintainer}" CACHE STRING "The Debian package's maintainer: Name <address>")
-endif()
-if(QM764_MAINTAINER STREQUAL "")
-  message(STATUS "No maintainer for the Debian package: configure with -DQM764_MAINTAINER=\"Name <address>\"")
-elseif(NOT QM764_MAINTAINER MATCHES "${QM764_MAINTAINER_FORM}")
-  message(FATAL_ERROR "QM764_MAINTAINER is \"${QM764_MAINTAINER}\": expected Name <user@host.domain>")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/Maintainer.cmake)
 
-# Debian's documentation of the package: the copyright in the machine-readable form, the changelog and
-# the manual pages, the last three compressed (without a time stamp, so each build gives the same bytes).
+# Debian's documentation of the package: the copyright in the machine-readable form, the README, the
+# changelog and the manual pages, the last three compressed (without a time stamp, so each build gives the same bytes).
 set(QM764_RELEASE_DATE "Sun, 13 Dec 2026 12:00:00 +0000")
 set(QM764_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/qm764)
 configure_file(${QM764_PACKAGING}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
@@ -77,7 +47,10 @@ foreach(doc changelog qm764.1 qm764-meter-sim.1)
   list(APPEND QM764_COMPRESSED_DOCS ${PROJECT_BINARY_DIR}/packaging/${doc}.gz)
 endforeach()
 add_custom_target(qm764-docs ALL DEPENDS ${QM764_COMPRESSED_DOCS})
-install(FILES ${QM764_PACKAGING}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz DESTINATION ${QM764_DOC_DIR})
+# The README too: the program's messages about a meter it may not open send the user to its
+# "Using a real meter".
+install(FILES ${QM764_PACKAGING}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
+  DESTINATION ${QM764_DOC_DIR})
 install(FILES ${PROJECT_BINARY_DIR}/packaging/qm764.1.gz ${PROJECT_BINARY_DIR}/packaging/qm764-meter-sim.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -92,8 +65,8 @@ set(CPACK_PACKAGE_DESCRIPTION "QM764 mirrors the QM764 handheld sound level mete
 panel, records the level in real time, downloads the logger memory into data
 sets, runs timed LEQ measurements, and analyses, saves, opens, exports and
 prints the series.")
-set(CPACK_PACKAGE_CONTACT "${QM764_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QM764_MAINTAINER}")
+set(CPACK_PACKAGE_CONTACT "${QM764_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QM764_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -56,6 +56,16 @@ private:
     std::int64_t end_;
 };
 
+// The first end marker at from, from + 2, ... up to last; -1 when there is none. This loop is most of a
+// damaged image's parse. Kept out of line on a 64-byte boundary, it lies where its code does: inlined,
+// the build's layout decided whether it crossed a fetch line, and with that whether it ran at half speed.
+[[gnu::noinline, gnu::aligned(64)]] std::int64_t scanForEndMarker(const std::uint8_t* bytes,
+                                                                  std::int64_t from, std::int64_t last) {
+    for (std::int64_t p = from; p <= last; p += kBytesPerSample)
+        if (bytes[p] == kMarker5A && bytes[p + 1] == kMarkerA5) return p;
+    return -1;
+}
+
 // The end-marker search of each set: the first marker on a sample boundary of the set, that is at an
 // even distance from its start, whose 0x5A lies at or before the end address. Erased bytes never form
 // one, so the search stops where the held bytes do.
@@ -84,10 +94,8 @@ private:
     };
 
     std::optional<std::int64_t> scan(std::int64_t from) const {
-        const std::uint8_t* bytes = image_.bytesFrom(0);
-        for (std::int64_t p = from; p <= last_; p += kBytesPerSample)
-            if (bytes[p] == kMarker5A && bytes[p + 1] == kMarkerA5) return p;
-        return std::nullopt;
+        const std::int64_t at = scanForEndMarker(image_.bytesFrom(0), from, last_);
+        return at >= 0 ? std::optional(at) : std::nullopt;
     }
 
     const Image& image_;

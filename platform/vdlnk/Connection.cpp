@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 #include "platform/vdlnk/HidLink.h"
 #include "platform/vdlnk/SimLink.h"
@@ -21,16 +22,27 @@ std::optional<unsigned> parseNumber(std::string_view text, int base, unsigned ma
     return value;
 }
 
-std::unique_ptr<Link> refuse(std::string_view connection, std::string* error, std::string_view why) {
-    if (error) *error = "no link backend for \"" + std::string(connection) + "\": " + std::string(why);
-    return nullptr;
+// What a connection string names, read but not yet built, so that a command line can be checked
+// before anything is made.
+struct Connection {
+    enum class Kind { Hid, Sim, Tcp } kind;
+    std::optional<std::pair<std::uint16_t, std::uint16_t>> ids{};  // hid: other identifiers
+    std::string host{};                                            // tcp
+    std::uint16_t port = 0;                                        // tcp
+};
+
+std::optional<Connection> refuse(std::string_view connection, std::string* error, std::string_view why) {
+    if (error) {
+        *error = "no link backend for \"" + std::string(connection) + '"' +
+                 (why.empty() ? std::string() : ": " + std::string(why)) + "; the link is " +
+                 std::string(kConnectionForms);
+    }
+    return std::nullopt;
 }
 
-}  // namespace
-
-std::unique_ptr<Link> createLink(std::string_view connection, std::string* error) {
-    if (connection == "sim") return std::make_unique<SimLink>();
-    if (connection == "hid") return std::make_unique<HidLink>();
+std::optional<Connection> parseConnection(std::string_view connection, std::string* error) {
+    if (connection == "sim") return Connection{Connection::Kind::Sim};
+    if (connection == "hid") return Connection{Connection::Kind::Hid};
 
     if (connection.starts_with("hid:")) {
         const std::string_view ids = connection.substr(4);
@@ -41,8 +53,8 @@ std::unique_ptr<Link> createLink(std::string_view connection, std::string* error
         if (!vid || !pid || ids.substr(0, colon).size() > 4 || ids.substr(colon + 1).size() > 4) {
             return refuse(connection, error, "vendor and product ids are 1 to 4 hexadecimal digits");
         }
-        return std::make_unique<HidLink>(
-            std::pair{static_cast<std::uint16_t>(*vid), static_cast<std::uint16_t>(*pid)});
+        return Connection{Connection::Kind::Hid,
+                          std::pair{static_cast<std::uint16_t>(*vid), static_cast<std::uint16_t>(*pid)}};
     }
 
     if (connection.starts_with("tcp:")) {
@@ -55,10 +67,31 @@ std::unique_ptr<Link> createLink(std::string_view connection, std::string* error
         const auto port = parseNumber(rest.substr(colon + 1), 10, 65535);
         if (host.empty()) return refuse(connection, error, "the host is missing");
         if (!port || *port == 0) return refuse(connection, error, "the port is 1 to 65535");
-        return std::make_unique<TcpLink>(std::string(host), static_cast<std::uint16_t>(*port));
+        return Connection{Connection::Kind::Tcp, std::nullopt, std::string(host),
+                          static_cast<std::uint16_t>(*port)};
     }
 
-    return refuse(connection, error, "use hid, hid:VVVV:PPPP, sim or tcp:HOST:PORT");
+    return refuse(connection, error, {});
+}
+
+}  // namespace
+
+bool checkConnection(std::string_view connection, std::string* error) {
+    return parseConnection(connection, error).has_value();
+}
+
+std::unique_ptr<Link> createLink(std::string_view connection, std::string* error) {
+    const auto parsed = parseConnection(connection, error);
+    if (!parsed) return nullptr;
+    switch (parsed->kind) {
+        case Connection::Kind::Sim:
+            return std::make_unique<SimLink>();
+        case Connection::Kind::Hid:
+            return std::make_unique<HidLink>(parsed->ids);
+        case Connection::Kind::Tcp:
+            return std::make_unique<TcpLink>(parsed->host, parsed->port);
+    }
+    return nullptr;
 }
 
 std::string chooseConnection(int argc, const char* const* argv) {

@@ -28,6 +28,18 @@ const std::string fallbackNote = "; using unnumbered reports, each reply in one 
 
 }  // namespace
 
+std::string noPermissionAdvice() {
+    return "The meter is plugged in, but this user may not open it.\n\n"
+           "QM764's package installs the rule " +
+           std::string(kUdevRule) +
+           ", which lets the user at this computer's own screen and keyboard open the meter. Unplug "
+           "the meter and plug it in again. Without the package, an administrator first copies "
+           "70-qm764.rules from the udev folder of QM764's sources into /etc/udev/rules.d.\n\n"
+           "In a remote session (ssh, remote desktop) that rule does not apply: an administrator gives "
+           "the meter to a group of yours with a rule of their own (/usr/share/doc/qm764/README.md, "
+           "\"Using a real meter\").";
+}
+
 HidLink::HidLink(std::optional<std::pair<std::uint16_t, std::uint16_t>> ids, Clock clock)
     : ids_(ids), clock_(std::move(clock)) {}
 
@@ -43,6 +55,10 @@ std::pair<std::uint16_t, std::uint16_t> HidLink::idsFor(std::uint16_t vendorId,
 void HidLink::sayOnce(const std::string& message) {
     // Transactions open the meter every second: one line per problem, not one per poll.
     if (said_.insert(message).second) std::fprintf(stderr, "qm764: %s\n", message.c_str());
+}
+
+std::string HidLink::takeTrouble() {
+    return std::exchange(trouble_, {});
 }
 
 int HidLink::VdlnkClose() {
@@ -77,9 +93,10 @@ int HidLink::VdlnkOpen(std::uint16_t vendorId, std::uint16_t productId) {
     if (!(known && openFound()) && !(find(ids) && openFound())) {
         // hidapi lists a node it cannot open: without this the user sees only "no meter".
         if (!path_.empty() && hidraw::accessDenied(path_)) {
-            sayOnce("no permission to open the meter at " + path_ +
-                    ": install the udev rule udev/70-qm764.rules (README, \"Using a real meter\") "
-                    "and plug the meter in again");
+            sayOnce("no permission to open the meter at " + path_ + ": the rule " + std::string(kUdevRule) +
+                    " lets the user at the computer's own seat open it; unplug and plug the meter in "
+                    "again (/usr/share/doc/qm764/README.md, \"Using a real meter\")");
+            trouble_ = noPermissionAdvice();
         }
         return kFailed;
     }

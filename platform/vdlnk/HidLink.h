@@ -10,7 +10,8 @@
 // cannot read, or one without an input or an output report, leaves it framing as it always did:
 // unnumbered, one report per reply, writes as long as what they carry. It says so once on
 // standard error, as it does when hidapi lists the meter but this user may not open its node (the
-// udev rule is missing). None of this has been tried on a meter yet.
+// udev rule is missing); that one it also hands to the window (takeTrouble). None of this has been
+// tried on a meter yet.
 #pragma once
 
 #include <chrono>
@@ -27,6 +28,13 @@
 struct hid_device_;
 
 namespace qm764::vdlnk {
+
+// Where the package installs the udev rule that lets the user at the computer's own seat open the
+// meter (udev reads rules only under /usr/lib and /etc, whatever prefix the program has).
+inline constexpr std::string_view kUdevRule = "/usr/lib/udev/rules.d/70-qm764.rules";
+
+// What the window tells a user who may not open the meter, and what to do about it.
+std::string noPermissionAdvice();
 
 class HidLink : public Link {
 public:
@@ -52,6 +60,7 @@ public:
     int VdlnkSetTimeouts(int readMs, int writeMs) override;
     int VdlnkWrite(int size, const std::uint8_t* frame) override;
     int VdlnkWriteBlock(int size, const std::uint8_t* block) override;
+    std::string takeTrouble() override;
 
 private:
     using Ids = std::pair<std::uint16_t, std::uint16_t>;
@@ -73,6 +82,7 @@ private:
     std::string learnedPath_;  // the node layout_ was learned from
     HidReportLayout layout_ = kFallbackHidLayout;
     std::set<std::string> said_;
+    std::string trouble_;
     hid_device_* device_ = nullptr;
     int readTimeoutMs_ = 1000;
 };

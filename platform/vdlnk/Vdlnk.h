@@ -34,14 +34,27 @@ public:
     virtual int VdlnkSetTimeouts(int readMs, int writeMs) = 0;
     virtual int VdlnkWrite(int size, const std::uint8_t* frame) = 0;
     virtual int VdlnkWriteBlock(int size, const std::uint8_t* block) = 0;
+
+    // What stands between the user and the meter that a failed operation cannot say (the meter is
+    // plugged in but this user may not open it), in words for the user; empty when nothing happened
+    // since the last call. The main window shows each such text once.
+    virtual std::string takeTrouble() { return {}; }
 };
 
 // For the backends: the serial text into the caller's buffer of size bytes (at least 1), cut to fit
 // and zero-terminated.
 void copySerial(std::string_view serial, char* buffer, int size);
 
+// The forms a connection string takes, for the messages that refuse one.
+inline constexpr std::string_view kConnectionForms = "hid, hid:VVVV:PPPP, sim or tcp:HOST:PORT";
+
 // Builds the backend a connection string names; null with a reason in *error when it names none.
+// The reason names the string and the forms it could take.
 std::unique_ptr<Link> createLink(std::string_view connection, std::string* error = nullptr);
+
+// Whether a backend takes the connection string, without building one; the reason in *error when
+// none does, as createLink gives it.
+bool checkConnection(std::string_view connection, std::string* error = nullptr);
 
 // The connection string the user asked for: "--link X" or "--simulate" on the command line,
 // else QM764_LINK from the environment, else "hid".

@@ -5,9 +5,13 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "FakeHidapi.h"
 #include "MainFixture.h"
+#include "ScopedEnv.h"
+#include "app/CommandLine.h"
 #include "app/KeyArea.h"
 #include "platform/simmeter/SimulatedMeter.h"
+#include "platform/vdlnk/HidLink.h"
 #include "platform/vdlnk/SimLink.h"
 
 using namespace qm764::app::testing;
@@ -177,6 +181,70 @@ TEST_F(SimulatedMeter, ConnectsAndMirrorsTheMetersKeys) {
     main->MainTimerTimer();
     EXPECT_NE(panel.lblFAST->isVisible(), fast);
     EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// What stands between the user and the meter, told in the window once a run: a meter this user may not
+// open (the real hid link over a fake hidapi whose node is not the user's), and a QM764_LINK no backend
+// takes.
+class LinkTrouble : public MainFixture {
+protected:
+    void SetUp() override {
+        MainFixture::SetUp();
+        qm764::vdlnk::fake::reset();
+    }
+    void TearDown() override {
+        qm764::vdlnk::fake::reset();
+        MainFixture::TearDown();
+    }
+
+    std::unique_ptr<TfrmMain> shownOn(qm764::vdlnk::Link& meterLink) {
+        auto env = environment();
+        env.link = &meterLink;
+        auto main = std::make_unique<TfrmMain>(env);
+        main->show();
+        return main;
+    }
+    // Three seconds of the main timer, and what each tick queued.
+    void run(TfrmMain& main) {
+        for (int i = 0; i < 6; ++i) {
+            main.MainTimerTimer();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_EQ(main.StatusPanels[1]->text(), "Off Connection");
+    }
+};
+
+TEST_F(LinkTrouble, AMeterThisUserMayNotOpenIsToldOnceWithTheRuleAndWhatToDo) {
+    qm764::vdlnk::fake::hid().plugged.push_back({.accessDenied = true});
+    qm764::vdlnk::HidLink hidLink;
+    const auto main = shownOn(hidLink);
+    ::testing::internal::CaptureStderr();  // it is said there too
+    run(*main);
+    ASSERT_EQ(messages.size(), 1u);
+    for (const char* says : {"this user may not open it", "/usr/lib/udev/rules.d/70-qm764.rules",
+                             "Unplug the meter and plug it in again", "remote session"}) {
+        EXPECT_TRUE(messages[0].contains(says)) << says;
+    }
+    // Unplugged and plugged in under another node, still not the user's: nothing more in the window.
+    qm764::vdlnk::fake::hid().plugged[0].path = "/dev/hidraw8";
+    run(*main);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(LinkTrouble, AnEnvironmentLinkThatNamesNoBackendIsToldOnce) {
+    const ScopedEnv environment("QM764_LINK", "foo");
+    ::testing::internal::CaptureStderr();
+    const auto noMeter = qm764::app::createMeterLink({});
+    ::testing::internal::GetCapturedStderr();
+    const auto main = shownOn(*noMeter);
+    run(*main);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].startsWith("QM764_LINK=foo names no meter link")) << messages[0].toStdString();
 }
 
 }  // namespace

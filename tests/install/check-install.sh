@@ -57,7 +57,7 @@ tree)
     share/applications/$id.desktop share/applications/$id.help.desktop \
     share/icons/hicolor/64x64/apps/qm764.png share/mime/packages/qm764.xml \
     share/metainfo/$id.metainfo.xml lib/udev/rules.d/70-qm764.rules \
-    share/doc/qm764/copyright share/doc/qm764/changelog.gz \
+    share/doc/qm764/copyright share/doc/qm764/changelog.gz share/doc/qm764/README.md \
     share/man/man1/qm764.1.gz share/man/man1/qm764-meter-sim.1.gz
   [ -x "$prefix/bin/qm764" ] && [ -x "$prefix/bin/qm764-meter-sim" ] || fail "programs are not executable"
   for size in 64 128 256; do
@@ -98,7 +98,8 @@ package)
     ./usr/share/applications/$id.desktop ./usr/share/applications/$id.help.desktop \
     ./usr/share/icons/hicolor/64x64/apps/qm764.png ./usr/share/mime/packages/qm764.xml \
     ./usr/share/metainfo/$id.metainfo.xml ./usr/lib/udev/rules.d/70-qm764.rules \
-    ./usr/share/doc/qm764/copyright ./usr/share/doc/qm764/changelog.gz ./usr/share/man/man1/qm764.1.gz \
+    ./usr/share/doc/qm764/copyright ./usr/share/doc/qm764/changelog.gz ./usr/share/doc/qm764/README.md \
+    ./usr/share/man/man1/qm764.1.gz \
     ./usr/share/icons/hicolor/128x128/apps/qm764.png ./usr/share/icons/hicolor/256x256/apps/qm764.png; do
     grep -qxF "$f" "$tmp/contents" || fail "$f is not in the package"
   done
@@ -122,11 +123,13 @@ package)
   echo "$(basename "$deb"): $(wc -l <"$tmp/contents") entries; Maintainer: $maintainer; Depends: $depends"
 
   command -v lintian >/dev/null || { echo "SKIP: lintian is missing; the rest of the package is checked"; exit 77; }
-  # Errors fail; the warnings that remain are printed for the log.
+  # Errors fail; the warnings and notes that remain are printed for the log. The programs are built with
+  # Debian's hardening flags: no hardening-no-* tag, whatever its level.
   status=0
-  lintian --fail-on error --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1 || status=$?
+  lintian -I --fail-on error --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1 || status=$?
   grep -v 'running with root privileges' "$tmp/lintian" || true
   [ "$status" -eq 0 ] || fail "lintian reports errors"
+  ! grep -q 'hardening-no-' "$tmp/lintian" || fail "lintian finds a program built without hardening"
   ;;
 *) fail "unknown mode $mode" ;;
 esac

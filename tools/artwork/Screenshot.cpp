@@ -9,10 +9,13 @@
 // answers (2000 samples at the interval the settings hold, 0.5 s at first) and pictures the Real-Time
 // Graph after the wait (40 s by default), while it records. --leq opens the LEQ window instead, starts a
 // one-minute measurement and pictures the window once it has run for SECONDS (12 by default). --table
-// opens the text table FILE, turns it into a graph and pictures the two side by side.
+// opens the text table FILE from Documents/QM764 of a temporary home (titled as /home/ann), turns it
+// into a graph and pictures the two side by side.
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
@@ -53,6 +56,10 @@ int main(int argc, char** argv) {
     TMainEnvironment environment;
     environment.settingsFile = QDir::temp().filePath("qm764-screenshot.conf");  // leave the user's alone
     QTemporaryDir documents;
+    // A home of the picture's own, for files a picture shows as the user's.
+    QTemporaryDir userFolder(QDir::temp().filePath("home-XXXXXX"));
+    if (args.contains("--table"))
+        environment.documentsFolder = [&userFolder] { return userFolder.filePath("Documents"); };
     // Every picture in one locale, the graph window's own included.
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     // The measurement's log goes to the data folder, the download keeps its image under the documents
@@ -106,9 +113,15 @@ int main(int argc, char** argv) {
     }
     if (args.contains("--table")) {
         // A text table beside the graph made from it, the pair filling the client area, wide enough
-        // for every field of the graph window.
+        // for every field of the graph window. The file is opened from the user's folder, as a user
+        // would open it (the windows' titles show where it lies), in a home of the picture's own.
         window.resize(1280, 781);
-        const QString file = args.value(args.indexOf("--table") + 1);
+        const QString source = args.value(args.indexOf("--table") + 1);
+        const QString file = userFolder.filePath("Documents/QM764/" + QFileInfo(source).fileName());
+        if (!QDir().mkpath(QFileInfo(file).path()) || !QFile::copy(source, file)) {
+            std::fprintf(stderr, "cannot copy %s to %s\n", qPrintable(source), qPrintable(file));
+            return 1;
+        }
         QTimer::singleShot(wait, &app, [&, file] {
             if (TfrmGraph* realTimeGraph = window.State.RealTimeGraph) realTimeGraph->frameWindow()->close();
             if (window.State.PanelWindow) window.State.PanelWindow->SpeedButton1Click();
@@ -120,6 +133,12 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "no table or no graph from %s\n", qPrintable(file));
                 QCoreApplication::exit(1);
                 return;
+            }
+            // The titles name the file where it lies; the temporary home stands for a user's, under
+            // one name for every retake (as the graph window's picture has it).
+            for (QMdiSubWindow* frame : {table, graph}) {
+                QWidget* child = frame->widget();
+                child->setWindowTitle(child->windowTitle().replace(userFolder.path(), "/home/ann"));
             }
             const QSize area = window.ClientArea->size();
             table->setGeometry(0, 0, 420, area.height());

@@ -44,6 +44,13 @@ int main(int argc, char* argv[]) {
         {"bad-header-end", "End the memory dump's header with 0x06 instead of 0x05."},
         {"memory", "Start with an erased logger memory (empty) or a full one (full).", "empty|full"},
     });
+    // A wrong option is a usage error, status 2 as qm764 gives (process() would end with 1); help
+    // is still process()'s to answer.
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "qm764-meter-sim: %s\nTry 'qm764-meter-sim --help' for more information.\n",
+                     qPrintable(parser.errorText()));
+        return 2;
+    }
     parser.process(app);
 
     if (!parser.isSet("port")) {

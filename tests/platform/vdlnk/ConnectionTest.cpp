@@ -32,10 +32,16 @@ TEST_P(CreateLink, BuildsTheNamedBackend) {
     const LinkCase& c = GetParam();
     std::string error;
     const auto link = createLink(c.connection, &error);
+    // The check without building agrees, reason and all.
+    std::string checkError;
+    EXPECT_EQ(checkConnection(c.connection, &checkError), c.kind != Kind::None);
+    EXPECT_EQ(checkError, error);
     switch (c.kind) {
         case Kind::None:
             EXPECT_EQ(link, nullptr);
-            EXPECT_NE(error.find(c.connection), std::string::npos) << error;
+            // The refused string and every form that would have been taken.
+            EXPECT_NE(error.find('"' + std::string(c.connection) + '"'), std::string::npos) << error;
+            EXPECT_NE(error.find("hid, hid:VVVV:PPPP, sim or tcp:HOST:PORT"), std::string::npos) << error;
             break;
         case Kind::Sim:
             EXPECT_NE(dynamic_cast<SimLink*>(link.get()), nullptr);

@@ -217,16 +217,26 @@ TEST_F(HidLinkTest, OpensTheIdentifiersItWasMadeFor) {
 
 TEST_F(HidLinkTest, SaysOnceThatTheNodeMayNotBeOpenedAndWhichRuleHelps) {
     plug({.descriptor = descriptorOf({{0, true, 32}, {0, false, 32}}), .accessDenied = true});
+    EXPECT_EQ(link_.takeTrouble(), "");
     testing::internal::CaptureStderr();
     EXPECT_NE(open(), 0);
     EXPECT_NE(open(), 0);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "qm764: no permission to open the meter at " + Path +
-                  ": install the udev rule udev/70-qm764.rules (README, \"Using a real meter\") and plug the "
-                  "meter in again\n");
+                  ": the rule /usr/lib/udev/rules.d/70-qm764.rules lets the user at the computer's own seat "
+                  "open it; unplug and plug the meter in again (/usr/share/doc/qm764/README.md, \"Using a "
+                  "real meter\")\n");
+    // The window's words: the installed rule and what to do, at the seat and from afar.
+    const std::string trouble = link_.takeTrouble();
+    for (const char* says : {"may not open it", "/usr/lib/udev/rules.d/70-qm764.rules",
+                             "Unplug the meter and plug it in again", "remote session", "group"}) {
+        EXPECT_NE(trouble.find(says), std::string::npos) << says;
+    }
+    EXPECT_EQ(link_.takeTrouble(), "");
 
     hid().plugged[0].accessDenied = false;  // the rule is in
     EXPECT_EQ(open(), 0);
+    EXPECT_EQ(link_.takeTrouble(), "");
 }
 
 TEST_F(HidLinkTest, ReadsTheSerialNumber) {

@@ -99,9 +99,14 @@ bool stickyKeepsOut(int folder, const struct stat& file) {
 }
 
 // Gives the new file the old one's owner, group and mode; false when the user may not (another
-// user's file, a group the user is not in: only root gives those).
+// user's file, a group the user is not in: only root gives those). An owner the new file has already
+// is not asked for: a filesystem that keeps no owners of its own (FAT) refuses any change of owner.
 bool keepOwnerAndMode(int fd, const struct stat& was) {
-    return ::fchown(fd, was.st_uid, was.st_gid) == 0 && ::fchmod(fd, was.st_mode & 07777) == 0;
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    if ((now.st_uid != was.st_uid || now.st_gid != was.st_gid) && ::fchown(fd, was.st_uid, was.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, was.st_mode & 07777) == 0;
 }
 
 // Brings the folder's new entry onto the disk as well: without it, a power cut may leave the old file

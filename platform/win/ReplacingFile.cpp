@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstddef>
 
 #include "platform/win/WholeFile.h"
 
@@ -96,12 +98,25 @@ bool stickyKeepsOut(int folder, const struct stat& file) {
            st.st_uid != ::geteuid();
 }
 
-// Root may give the new file the old one's owner back, any user a group of theirs; what is refused
-// stays as for any new file the user makes.
-void keepOwnerAndMode(int fd, const struct stat& was) {
-    if (::fchown(fd, was.st_uid, was.st_gid) != 0 && ::fchown(fd, uid_t(-1), was.st_gid) != 0) {
-    }
-    ::fchmod(fd, was.st_mode & 07777);
+// Gives the new file the old one's owner, group and mode; false when the user may not (another
+// user's file, a group the user is not in: only root gives those). An owner the new file has already
+// is not asked for: a filesystem that keeps no owners of its own (FAT) refuses any change of owner.
+bool keepOwnerAndMode(int fd, const struct stat& was) {
+    struct stat now {};
+    if (::fstat(fd, &now) != 0) return false;
+    if ((now.st_uid != was.st_uid || now.st_gid != was.st_gid) && ::fchown(fd, was.st_uid, was.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, was.st_mode & 07777) == 0;
+}
+
+// Brings the folder's new entry onto the disk as well: without it, a power cut may leave the old file
+// under the name, or no file at all, after a save that was reported done. A folder the user may not
+// read cannot be synced; its entry reaches the disk with the next sync of the filesystem.
+void syncFolder(int folder) {
+    const int fd = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 }  // namespace
@@ -138,15 +153,31 @@ bool ReplacingFile::failWith(int error) {
 }
 
 bool ReplacingFile::openFolder(const QString& fileName) {
-    QFileInfo info(fileName);
-    for (int depth = 0; info.isSymLink(); ++depth) {
+    QByteArray path = QFile::encodeName(fileName);
+    if (!path.startsWith('/')) path = QFile::encodeName(QDir::currentPath()) + '/' + path;
+    // Link by link as the system follows them: a relative link is taken from the folder it lies in as
+    // the system reaches that folder, so "x/../f" through a linked folder x names the file the system
+    // opens, which cleaning the path as text would not.
+    for (int depth = 0;; ++depth) {
+        const qsizetype slash = path.lastIndexOf('/');
+        const QByteArray folder = slash == 0 ? QByteArray("/") : path.left(slash);
+        const QByteArray name = path.mid(slash + 1);
+        const int fd = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return failWith(errno);
+        char target[PATH_MAX];
+        const ssize_t n = ::readlinkat(fd, name.constData(), target, sizeof target);
+        if (n < 0 || std::size_t(n) == sizeof target) {
+            // No link (or nothing yet): this is the file to write.
+            folder_ = fd;
+            folderPath_ = folder;
+            name_ = name;
+            return true;
+        }
+        ::close(fd);
         if (depth == kMaxLinks) return failWith(ELOOP);
-        info.setFile(info.symLinkTarget());
+        const QByteArray link(target, n);
+        path = link.startsWith('/') ? link : folder + '/' + link;
     }
-    folderPath_ = QFile::encodeName(info.absolutePath());
-    name_ = QFile::encodeName(info.fileName());
-    folder_ = ::open(folderPath_.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    return folder_ >= 0 || failWith(errno);
 }
 
 bool ReplacingFile::openTarget(int flags) {
@@ -206,8 +237,10 @@ bool ReplacingFile::open(const QString& fileName) {
     }
     const int error = openTemporary();
     if (error == 0) {
-        if (targetExisted_) keepOwnerAndMode(fd_, st);
-        return true;
+        if (!targetExisted_ || keepOwnerAndMode(fd_, st)) return true;
+        // A new file would take the file from its owner or its group: the file itself is written.
+        dropTemporary();
+        return openTarget(O_TRUNC);
     }
     // A folder the user may not write: the file, which the user may write, is written in place.
     if (targetExisted_ && (error == EACCES || error == EPERM)) return openTarget(O_TRUNC);
@@ -281,6 +314,7 @@ bool ReplacingFile::commit() {
     if (::fsync(fd_) != 0) return failWith(errno);
     if (!inPlace_) {
         if (const int error = replaceTarget(); error != 0) return failWith(error);
+        syncFolder(folder_);
     }
     closeAll();
     return true;
@@ -290,16 +324,20 @@ void ReplacingFile::cancel() {
     closeAll();
 }
 
-void ReplacingFile::closeAll() {
+void ReplacingFile::dropTemporary() {
     // Removed while still held, so no start of the program takes it for a leftover meanwhile.
     if (!tempName_.isEmpty()) ::unlinkat(folder_, tempName_.constData(), 0);
     if (!record_.isEmpty()) QFile::remove(record_);
     if (fd_ >= 0) ::close(fd_);
-    if (folder_ >= 0) ::close(folder_);
     fd_ = -1;
-    folder_ = -1;
     tempName_.clear();
     record_.clear();
+}
+
+void ReplacingFile::closeAll() {
+    dropTemporary();
+    if (folder_ >= 0) ::close(folder_);
+    folder_ = -1;
     inPlace_ = false;
     targetExisted_ = false;
 }

@@ -1,10 +1,10 @@
 // A new content for a file the user has, written so that a failure or a killed program costs nothing:
 // the bytes go into an unnamed file in the target's folder, which takes the target's place only once
 // every byte is on the disk. Unnamed, it adds nothing to the name (any name the filesystem takes
-// saves) and leaves nothing behind when the program is killed. It gets the target's group and mode,
-// and its owner where the user may give it. Where a new file in the target's place would lose what
-// the user has, the target itself is written, as a plain save would: a file with more than one name,
-// a folder the user may not write, or a sticky folder (/tmp) where the file is another user's.
+// saves) and leaves nothing behind when the program is killed. It gets the target's owner, group and
+// mode. Where a new file in the target's place would lose what the user has, the target itself is
+// written, as a plain save would: a file with more than one name, another user's file or one of a
+// group the user is not in (a new file could not have them back), a folder the user may not write.
 #pragma once
 
 #include <QByteArray>
@@ -51,6 +51,7 @@ private:
     int openTemporary();
     int linkUnnamed(const QByteArray& name);
     int replaceTarget();
+    void dropTemporary();
     void closeAll();
 
     int folder_ = -1;        // the target's folder (O_PATH): every name below is taken in it

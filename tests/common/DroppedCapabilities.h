@@ -1,6 +1,7 @@
 // The modes of folders and files apply to a test run as root (as on CI) too: for the life of one
 // object, the calling thread works without the capabilities that pass over them (CAP_DAC_OVERRIDE,
-// CAP_DAC_READ_SEARCH, CAP_FOWNER). They stay permitted, so they come back afterwards. Capabilities
+// CAP_DAC_READ_SEARCH, CAP_FOWNER), nor may it give a file another owner or a group it is not in
+// (CAP_CHOWN), as a user may not. They stay permitted, so they come back afterwards. Capabilities
 // belong to each thread: only what this thread does is bound.
 #pragma once
 
@@ -13,7 +14,7 @@ public:
     DroppedCapabilities() {
         if (syscall(SYS_capget, &header_, old_) != 0) return;
         __user_cap_data_struct fewer[2] = {old_[0], old_[1]};
-        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER, CAP_CHOWN})
             fewer[cap / 32].effective &= ~(1u << (cap % 32));
         dropped_ = syscall(SYS_capset, &header_, fewer) == 0;
     }

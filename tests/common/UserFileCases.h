@@ -1,5 +1,6 @@
 // What a save must keep of the file the user has, whichever writer saves it: a table of the user's
-// files (another owner, group and mode; several names; a link that points nowhere yet; a folder the
+// files (another owner, group and mode, also where the user could not give them to a new file;
+// several names; links, one that points nowhere yet and one through a linked folder; a folder the
 // user may not write; the longest name) and what each is after the save. Nothing the user did not
 // make may be left beside it.
 #pragma once
@@ -126,6 +127,22 @@ inline std::vector<Case> cases(const QByteArray& old) {
              EXPECT_EQ(contentOf(d.filePath("real.dat")), fresh);
              EXPECT_EQ(statOf(d.filePath("real.dat")).st_mode & 07777, 0600u);
          }},
+        // The system follows x to its folder before it goes up: the file is sub/f.dat, not f.dat.
+        {"a link that goes up from a linked folder",
+         false,
+         false,
+         "up.dat",
+         [old](const QDir& d) {
+             ASSERT_TRUE(d.mkpath("sub/deep"));
+             makeFile(d.filePath("sub/f.dat"), old);
+             ASSERT_EQ(::symlink("sub/deep", QFile::encodeName(d.filePath("x")).constData()), 0);
+             ASSERT_EQ(::symlink("x/../f.dat", QFile::encodeName(d.filePath("up.dat")).constData()), 0);
+         },
+         {"sub", "up.dat", "x"},
+         [](const QDir& d, const QByteArray& fresh) {
+             EXPECT_TRUE(S_ISLNK(statOf(d.filePath("up.dat")).st_mode));
+             EXPECT_EQ(contentOf(d.filePath("sub/f.dat")), fresh);
+         }},
         {"a writable file in a folder the user may not write",
          false,
          true,
@@ -136,6 +153,37 @@ inline std::vector<Case> cases(const QByteArray& old) {
          },
          {"f.dat"},
          [](const QDir& d, const QByteArray& fresh) { EXPECT_EQ(contentOf(d.filePath("f.dat")), fresh); }},
+        // A new file of the user's could not have them back: written in place.
+        {"a file of a group the user is not in",
+         true,
+         true,
+         "g.dat",
+         [old](const QDir& d) {
+             makeFile(d.filePath("g.dat"), old, 0640);
+             chownTo(d.filePath("g.dat"), ::geteuid(), kNobody);
+         },
+         {"g.dat"},
+         [](const QDir& d, const QByteArray& fresh) {
+             const struct stat st = statOf(d.filePath("g.dat"));
+             EXPECT_EQ(contentOf(d.filePath("g.dat")), fresh);
+             EXPECT_EQ(st.st_gid, kNobody);
+             EXPECT_EQ(st.st_mode & 07777, 0640u);
+         }},
+        {"another user's writable file",
+         true,
+         true,
+         "w.dat",
+         [old](const QDir& d) {
+             makeFile(d.filePath("w.dat"), old, 0666);
+             chownTo(d.filePath("w.dat"), kSomeone, kSomeone);
+         },
+         {"w.dat"},
+         [](const QDir& d, const QByteArray& fresh) {
+             const struct stat st = statOf(d.filePath("w.dat"));
+             EXPECT_EQ(contentOf(d.filePath("w.dat")), fresh);
+             EXPECT_EQ(st.st_uid, kSomeone);
+             EXPECT_EQ(st.st_gid, kSomeone);
+         }},
         // Only its owner or the folder's may replace a file in a sticky folder (/tmp): written in place.
         {"another user's writable file in a sticky folder",
          true,

@@ -74,14 +74,7 @@ DateTimeAnswer askDateTime(QWidget* owner, const QDateTime& now) {
 }
 
 QString pickerTimeFormat(const QLocale& locale) {
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString kept;
-    bool quoted = false;
-    for (QChar c : format) {
-        if (c == '\'') quoted = !quoted;
-        if (quoted || c != 't') kept += c;
-    }
-    return kept.simplified();
+    return win::longTimeFormat(locale);
 }
 
 }  // namespace qm764::app

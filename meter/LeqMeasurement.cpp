@@ -29,29 +29,7 @@ QString leqDateFormat(const QLocale& locale) {
 }
 
 QString leqTimeFormat(const QLocale& locale) {
-    // The zone letters go with the blanks before them (or after them, at the very start); quoted
-    // text stays as it is.
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString out;
-    bool quoted = false, dropBlanks = false;
-    auto trimEnd = [&out] {
-        while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
-    };
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == u'\'') quoted = !quoted;
-        if (!quoted && c == u't') {
-            while (i + 1 < format.size() && format[i + 1] == u't') ++i;
-            trimEnd();
-            dropBlanks = out.isEmpty();
-            continue;
-        }
-        if (dropBlanks && c.isSpace()) continue;
-        dropBlanks = false;
-        out += c;
-    }
-    trimEnd();
-    return out;
+    return win::longTimeFormat(locale);
 }
 
 LeqReading leqReading(const protocol::TMeterReply& reply) {

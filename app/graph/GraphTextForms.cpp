@@ -11,43 +11,13 @@
 
 namespace qm764::graph {
 
-namespace {
-
-bool isBlank(QChar c) {
-    return c.isSpace();
-}
-
-QString trimmedEnd(QString s) {
-    while (!s.isEmpty() && isBlank(s.back())) s.chop(1);
-    return s;
-}
-
-}  // namespace
-
 double currentDateTime() {
     const QDateTime now = QDateTime::currentDateTime();
     return win::encodeDateTime(now.date(), now.time());
 }
 
 QString longTimeFormat(const QLocale& locale) {
-    const QString format = locale.timeFormat(QLocale::LongFormat);
-    QString out;
-    bool quoted = false;
-    bool dropBlanks = false;  // after a zone at the very start
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format[i];
-        if (c == u'\'') quoted = !quoted;
-        if (!quoted && c == u't') {
-            while (i + 1 < format.size() && format[i + 1] == u't') ++i;
-            out = trimmedEnd(out);
-            dropBlanks = out.isEmpty();
-            continue;
-        }
-        if (dropBlanks && isBlank(c)) continue;
-        dropBlanks = false;
-        out += c;
-    }
-    return trimmedEnd(out);
+    return win::longTimeFormat(locale);
 }
 
 QString oneDecimalText(double value, const QLocale& locale) {

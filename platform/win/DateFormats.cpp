@@ -30,6 +30,33 @@ QString widenedYear(const QString& format) {
     return out;
 }
 
+QString withoutZone(const QString& format) {
+    QString out;
+    bool quoted = false;
+    bool dropBlanks = false;  // after a zone at the very start
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'') quoted = !quoted;
+        if (!quoted && c == u't') {
+            while (i + 1 < format.size() && format[i + 1] == u't') ++i;
+            const bool bracketed = !out.isEmpty() && (out.back() == u'(' || out.back() == u'[') &&
+                                   i + 1 < format.size() && (format[i + 1] == u')' || format[i + 1] == u']');
+            if (bracketed) {
+                out.chop(1);
+                ++i;
+            }
+            while (!out.isEmpty() && (out.back().isSpace() || out.back() == u',')) out.chop(1);
+            dropBlanks = out.isEmpty();
+            continue;
+        }
+        if (dropBlanks && c.isSpace()) continue;
+        dropBlanks = false;
+        out += c;
+    }
+    while (!out.isEmpty() && out.back().isSpace()) out.chop(1);
+    return out;
+}
+
 }  // namespace
 
 QString shortDateFormat(const QLocale& locale) {
@@ -45,6 +72,17 @@ QString shortDateFormat(const QLocale& locale) {
 
 QString shortDateText(const QDate& date, const QLocale& locale) {
     return locale.toString(date, shortDateFormat(locale));
+}
+
+QString longTimeFormat(const QLocale& locale) {
+    // Asked for line by line by the text exports, as the date form is.
+    thread_local QLocale last = QLocale::c();
+    thread_local QString lastFormat = withoutZone(last.timeFormat(QLocale::LongFormat));
+    if (locale != last) {
+        last = locale;
+        lastFormat = withoutZone(locale.timeFormat(QLocale::LongFormat));
+    }
+    return lastFormat;
 }
 
 }  // namespace qm764::win

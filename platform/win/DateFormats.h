@@ -16,4 +16,10 @@ QString shortDateFormat(const QLocale& locale);
 // A date in that format.
 QString shortDateText(const QDate& date, const QLocale& locale);
 
+// The locale's long time format without its time zone, which the meter's and the files' times do not
+// have: the zone letters go with what only they need, the blanks or the comma before them ("HH:mm:ss,
+// t"), the blanks after them at the very start ("t HH:mm:ss"), the brackets round them ("H:mm:ss (t)").
+// Quoted text stays as it is.
+QString longTimeFormat(const QLocale& locale);
+
 }  // namespace qm764::win

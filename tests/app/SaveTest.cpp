@@ -552,6 +552,22 @@ TEST_F(Save, ANameWithoutExtensionIsSavedAsThePickedType) {
     }
 }
 
+// A name with an extension of its own that is none of the chart's types saves nothing: the user is
+// told so, whichever type was picked.
+TEST_F(Save, ANameWithAnotherExtensionSavesNothingAndSaysSo) {
+    QWidget* child = graph("Leq", 3);
+    for (int picked : {0, 1, 2}) {
+        SCOPED_TRACE(picked);
+        messages.clear();
+        saveAnswers = {{path("noise.2026"), picked}};
+        main->Save1->trigger();
+        EXPECT_TRUE(QDir(path("")).entryList({"noise.2026*"}).isEmpty());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].contains(path("noise.2026"))) << messages[0].toStdString();
+    }
+    delete child->parentWidget();
+}
+
 // A file that cannot be made or written is said so: the user, or the close question that asked for
 // the save, would otherwise take the data as saved.
 TEST_F(Save, AFileThatCannotBeWrittenIsReported) {

@@ -136,6 +136,20 @@ INSTANTIATE_TEST_SUITE_P(Windows, NewWindow,
                                            NewWindowCase{"ServiceLarge", {1280, 781}, 0, kService}),
                          [](const ::testing::TestParamInfo<NewWindowCase>& info) { return info.param.what; });
 
+// Window > Cascade gives each window its size hint: a table window keeps the size it was laid out at,
+// not the few columns of a bare table view's.
+using Cascade = OpenFixture;
+
+TEST_F(Cascade, KeepsTheTableWindowsSize) {
+    auto main = openMain();
+    main->resize(1280, 781);
+    main->OpenFile(writeFile("street.txt", "05/03/2009\t14:03:00\t50\r\n"));
+    QMdiSubWindow* table = current(*main);
+    ASSERT_TRUE(table);
+    main->Cascade1Click();
+    EXPECT_EQ(table->size(), TfrmList::kFrameSize);
+}
+
 // A window opened while the active one is maximised joins it maximised; the windows their Part opens in
 // the normal state (the LEQ window, the running-Leq window) then stand centred and inside the area, not
 // where the client area had put them before it maximised them.

@@ -53,6 +53,14 @@ void cutInside(QMdiSubWindow& frame) {
 }
 
 void centreInside(QMdiSubWindow& frame, const QSize& wanted) {
+    if (frame.isMaximized()) {
+        // A window opened while the active one is maximised is maximised with it; it stands centred
+        // once restored, not where the client area had put it before maximising it.
+        frame.showNormal();
+        centreInside(frame, wanted);
+        frame.showMaximized();
+        return;
+    }
     const QRect area = visibleArea(frame);
     placeInside(frame,
                 QRect(area.left() + (area.width() - wanted.width()) / 2,

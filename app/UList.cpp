@@ -86,6 +86,13 @@ void TfrmList::fitColumns() {
     }
 }
 
+QSize TfrmList::sizeHint() const {
+    // Less the frame's caption bar and edges, as they stand round a window neither maximised nor
+    // minimised (Cascade restores the windows it arranges).
+    const bool framed = frame_ && !frame_->isMaximized() && !frame_->isMinimized();
+    return kFrameSize - (framed ? frame_->size() - size() : QSize());
+}
+
 void TfrmList::FormActivate() {
     host_.tableActivated();
 }

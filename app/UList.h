@@ -46,6 +46,9 @@ public:
     // The frame in the main window's client area.
     QMdiSubWindow* frameWindow() const { return frame_; }
 
+    // What is left of the laid-out outer size inside the frame, which Window > Cascade gives the window.
+    QSize sizeHint() const override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

@@ -171,11 +171,14 @@ struct Step {
 };
 
 // A press, moves and a release, as a hand on the mouse makes them. The pointer comes over the place
-// first, as the real pointer: that is where a window's frame learns that its edge is about to be dragged
-// (it shows the resize cursor), and no move of the real pointer comes between.
-void dragBy(QWidget* widget, QPoint from, QPoint by) {
+// first, as the real pointer, and no move of the real pointer comes between. `ready` says when the
+// widget has taken in the pointer's arrival: the X server has moved the pointer before the program has
+// handled the move, and a window's frame learns only from that move that its edge is about to be
+// dragged (it shows the resize cursor).
+void dragBy(QWidget* widget, QPoint from, QPoint by, const std::function<bool()>& ready = {}) {
     QCursor::setPos(widget->mapToGlobal(from));
-    waitUntil([&] { return widget->mapFromGlobal(QCursor::pos()) == from; }, 2000);
+    EXPECT_TRUE(waitUntil(
+        [&] { return widget->mapFromGlobal(QCursor::pos()) == from && (!ready || ready()); }, 5000));
     QTest::mouseMove(widget, from);
     QTest::mousePress(widget, Qt::LeftButton, {}, from);
     QTest::mouseMove(widget, from + by / 2);
@@ -191,7 +194,8 @@ const Step kSteps[] = {
     {"right edge dragged",
      [](GraphGeometry&, TfrmGraph&, QMdiSubWindow& f) {
          const int before = f.width();
-         dragBy(&f, QPoint(f.width() - 2, f.height() / 2), QPoint(-137, 0));
+         dragBy(&f, QPoint(f.width() - 2, f.height() / 2), QPoint(-137, 0),
+                [&f] { return f.cursor().shape() == Qt::SizeHorCursor; });
          EXPECT_EQ(f.width(), before - 137);
      }},
     {"splitters moved",
@@ -228,6 +232,10 @@ struct Kind {
     const char* what;
     TfrmGraph* (GraphGeometry::*open)();
 };
+
+void PrintTo(const Kind& kind, std::ostream* os) {
+    *os << kind.what;
+}
 
 class EveryStep : public GraphGeometry, public ::testing::WithParamInterface<Kind> {};
 

@@ -10,6 +10,7 @@
 
 #include "OpenFixture.h"
 #include "app/ChildPlacement.h"
+#include "app/ULEQ.h"
 #include "app/chartsetup/ChartSetup.h"
 #include "meter/ui/USetup.h"
 #include "platform/chart/PESGraph.h"
@@ -134,6 +135,75 @@ INSTANTIATE_TEST_SUITE_P(Windows, NewWindow,
                                            NewWindowCase{"ServiceSmall", {700, 450}, 0, kService},
                                            NewWindowCase{"ServiceLarge", {1280, 781}, 0, kService}),
                          [](const ::testing::TestParamInfo<NewWindowCase>& info) { return info.param.what; });
+
+// Window > Cascade gives each window its size hint: a table window keeps the size it was laid out at,
+// not the few columns of a bare table view's.
+using Cascade = OpenFixture;
+
+TEST_F(Cascade, KeepsTheTableWindowsSize) {
+    auto main = openMain();
+    main->resize(1280, 781);
+    main->OpenFile(writeFile("street.txt", "05/03/2009\t14:03:00\t50\r\n"));
+    QMdiSubWindow* table = current(*main);
+    ASSERT_TRUE(table);
+    main->Cascade1Click();
+    EXPECT_EQ(table->size(), TfrmList::kFrameSize);
+}
+
+// A window opened while the active one is maximised joins it maximised; the windows their Part opens in
+// the normal state (the LEQ window, the running-Leq window) then stand centred and inside the area, not
+// where the client area had put them before it maximised them.
+struct AfterMaximisedCase {
+    const char* what;
+    QSize mainSize;
+    std::function<QMdiSubWindow*(TfrmMain&, TfrmGraph& maximised)> open;
+};
+
+void PrintTo(const AfterMaximisedCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class AfterMaximised : public OpenFixture, public ::testing::WithParamInterface<AfterMaximisedCase> {};
+
+TEST_P(AfterMaximised, NormalWindowStandsCentredInsideTheArea) {
+    const AfterMaximisedCase& c = GetParam();
+    auto main = openMain();
+    main->resize(c.mainSize);
+    QString lines;
+    for (int s = 0; s < 20; ++s)
+        lines += QString("05/03/2009\t14:03:%1\t%2\r\n").arg(s, 2, 10, QChar('0')).arg(50 + s);
+    main->OpenFile(writeFile("street.txt", lines.toLatin1()));
+    main->btnOutputToGraphClick();
+    auto* graph = qobject_cast<TfrmGraph*>(current(*main)->widget());
+    ASSERT_TRUE(graph);
+    current(*main)->showMaximized();
+
+    QMdiSubWindow* frame = c.open(*main, *graph);
+    ASSERT_TRUE(frame);
+    ASSERT_FALSE(frame->isMaximized());
+    const QRect area = main->ClientArea->viewport()->rect(), placed = frame->geometry();
+    SCOPED_TRACE(text(placed) + " in " + text(area));
+    EXPECT_TRUE(area.contains(placed));
+    EXPECT_LE(std::abs(placed.center().x() - area.center().x()), 1);
+    EXPECT_LE(std::abs(placed.center().y() - area.center().y()), 1);
+}
+
+const auto kLeqWindow = [](TfrmMain& main, TfrmGraph&) {
+    main.LEQ1Click();
+    return main.LEQWindow->frameWindow();
+};
+const auto kRunningLeq = [](TfrmMain& main, TfrmGraph& graph) {
+    graph.bunCalLEQClick();
+    return current(main);
+};
+
+INSTANTIATE_TEST_SUITE_P(Windows, AfterMaximised,
+                         ::testing::Values(AfterMaximisedCase{"Leq", {1280, 781}, kLeqWindow},
+                                           AfterMaximisedCase{"LeqSmall", {1024, 520}, kLeqWindow},
+                                           AfterMaximisedCase{"RunningLeq", {1280, 781}, kRunningLeq}),
+                         [](const ::testing::TestParamInfo<AfterMaximisedCase>& info) {
+                             return info.param.what;
+                         });
 
 // ---- The service window ----
 

@@ -42,11 +42,18 @@ using namespace qm764;
 
 namespace {
 
+// Qt gives a window it activates the focus of the first control in its chain, shown or not: a graph
+// window's hidden data-set list, where keys and a screen reader reach nothing that shows.
+bool focusHiddenIn(const QMdiSubWindow& frame) {
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && frame.isAncestorOf(focus) && !focus->isVisible();
+}
+
 // The focus into a child window's controls: the one that had it last, else the first that Tab reaches.
 void focusInside(QMdiSubWindow& frame) {
     QWidget* content = frame.widget();
     const QWidget* focus = QApplication::focusWidget();
-    if (!content || (focus && focus != content && content->isAncestorOf(focus))) return;
+    if (!content || (focus && focus != content && content->isAncestorOf(focus) && focus->isVisible())) return;
     const auto takesFocus = [content](const QWidget* w) {
         return w && w != content && content->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
                (w->focusPolicy() & Qt::TabFocus);
@@ -103,13 +110,15 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
         // The window that takes over from one closed or minimised takes the keyboard as well, so the
         // keyboard goes on without a click; Qt leaves the focus on its frame. The one before is still
         // shown while the client area hands over, and gone once it has done; by then another window
-        // may have been activated, which keeps the focus it has.
+        // may have been activated, which keeps the focus it has. A window opened over another keeps the
+        // focus Qt gives it, unless that is on a control that does not show.
         if (frame)
             QMetaObject::invokeMethod(
                 frame,
                 [this, frame, before = lastActive_] {
                     const bool stillActive = ClientArea->activeSubWindow() == frame;
-                    if (stillActive && (!before || !before->isVisible() || before->isMinimized()))
+                    if (stillActive &&
+                        (!before || !before->isVisible() || before->isMinimized() || focusHiddenIn(*frame)))
                         focusInside(*frame);
                 },
                 Qt::QueuedConnection);

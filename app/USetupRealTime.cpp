@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -72,6 +73,7 @@ TfrmSetupRealTime::TfrmSetupRealTime(QWidget* owner) : TSmallDialog(owner) {
     // No item is current, so rewriting the items leaves the text alone.
     txtRate->setCurrentIndex(-1);
     txtRate->setEditText(QStringLiteral("0.5"));
+    txtRate->lineEdit()->installEventFilter(this);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
@@ -114,6 +116,17 @@ void TfrmSetupRealTime::edtRealTimeNoChange() {
         return;
     }
     edtPeriod->setText(*period);
+}
+
+bool TfrmSetupRealTime::eventFilter(QObject* watched, QEvent* event) {
+    // What is typed in the interval is completed to an item ("2" to "2.0", the added part selected), and
+    // Enter would only take the completion. It is taken as it stands, and Enter goes on to Start.
+    if (watched == txtRate->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && txtRate->lineEdit()->hasSelectedText())
+            txtRate->lineEdit()->deselect();
+    }
+    return TSmallDialog::eventFilter(watched, event);
 }
 
 void TfrmSetupRealTime::showEvent(QShowEvent* event) {

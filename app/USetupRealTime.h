@@ -32,6 +32,7 @@ public:
     void edtRealTimeNoChange();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 };
 

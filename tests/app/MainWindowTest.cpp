@@ -456,28 +456,37 @@ TEST_F(MainLayout, WindowMenuGivesEachOfTheFirstNineWindowsItsOwnDigit) {
     }
 }
 
-// Closing the active window hands activation and the keyboard focus to another one, so the keyboard
-// goes on working without a click.
-TEST_F(MainLayout, ClosingTheActiveWindowActivatesAnotherWithTheFocusInside) {
+// Closing the active window hands activation and the keyboard focus to another one, and a window opened
+// over another takes the focus too, on a control that shows (not the hidden data-set list of a graph
+// window), so the keyboard goes on working without a click.
+TEST_F(MainLayout, TheWindowActivatedByAnOpenOrACloseHasTheFocusOnAControlThatShows) {
     auto main = shownMain();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
     main->frameOf(main->State.PanelWindow)->close();  // graph windows only, each with controls to focus
+    const auto expectFocusInside = [&](const std::string& step) {
+        QCoreApplication::processEvents();
+        QMdiSubWindow* active = main->ClientArea->activeSubWindow();
+        ASSERT_TRUE(active) << step;
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && focus != active->widget() && active->widget()->isAncestorOf(focus) &&
+                    focus->isVisible())
+            << step << ": " << active->windowTitle().toStdString() << " active, the focus on "
+            << (focus ? focus->objectName().toStdString() : "nothing")
+            << (focus && !focus->isVisible() ? ", hidden" : "");
+    };
     auto* logger = new TfrmGraph(*main);
     logger->setWindowTitle("DataLogger");
     logger->pnlDataSets->show();
+    expectFocusInside("DataLogger opened");
     auto* chart = new TfrmGraph(*main);
     chart->setWindowTitle("chart");
+    expectFocusInside("chart opened");
     for (TfrmGraph* closing : {chart, logger}) {
+        const std::string step = closing->windowTitle().toStdString() + " closed";
         main->ClientArea->setActiveSubWindow(main->frameOf(closing));
         main->frameOf(closing)->close();
-        QCoreApplication::processEvents();
-        QMdiSubWindow* active = main->ClientArea->activeSubWindow();
-        ASSERT_TRUE(active && active->widget() != closing);
-        QWidget* focus = QApplication::focusWidget();
-        EXPECT_TRUE(focus && focus != active->widget() && active->widget()->isAncestorOf(focus))
-            << active->windowTitle().toStdString() << " active, the focus on "
-            << (focus ? focus->metaObject()->className() : "nothing");
+        expectFocusInside(step);
     }
 }
 

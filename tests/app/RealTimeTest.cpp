@@ -533,32 +533,46 @@ TEST_F(RealTime, ClosingTheGraphEndsTheRecordingAndANewOneWaitsForRun) {
     expectIdle(true);
 }
 
-// Keyboard only: Enter starts from the count and from the interval, as Start does; on Cancel it cancels.
+// Keyboard only: Enter starts from the count and from the interval, as Start does, also where the
+// interval typed is completed to an item ("2" to "2.0"); on Cancel it cancels.
 TEST_F(RealTime, EnterInTheSetUpStartsUnlessTheFocusIsOnCancel) {
     struct Case {
         const char* where;
         std::function<QWidget*(TfrmSetupRealTime&)> focus;
+        QString typed;
         bool starts;
     };
+    const auto interval = [](TfrmSetupRealTime& d) -> QWidget* { return d.txtRate->lineEdit(); };
     const Case cases[] = {
-        {"count", [](TfrmSetupRealTime& d) -> QWidget* { return d.edtRealTimeNo; }, true},
-        {"interval", [](TfrmSetupRealTime& d) -> QWidget* { return d.txtRate->lineEdit(); }, true},
-        {"Start", [](TfrmSetupRealTime& d) -> QWidget* { return d.btnOpenSingleSet; }, true},
-        {"Cancel", [](TfrmSetupRealTime& d) -> QWidget* { return d.Button1; }, false},
+        {"count", [](TfrmSetupRealTime& d) -> QWidget* { return d.edtRealTimeNo; }, {}, true},
+        {"interval", interval, {}, true},
+        {"interval typed", interval, "2", true},
+        {"Start", [](TfrmSetupRealTime& d) -> QWidget* { return d.btnOpenSingleSet; }, {}, true},
+        {"Cancel", [](TfrmSetupRealTime& d) -> QWidget* { return d.Button1; }, {}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         restart();
         answerNextModal<TfrmSetupRealTime>([&c](TfrmSetupRealTime& dialog) {
             dialog.edtRealTimeNo->setText("   12");
+            // The interval completes what is typed only where it has the focus.
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
             QWidget* field = c.focus(dialog);
             field->setFocus(Qt::TabFocusReason);
+            if (!c.typed.isEmpty()) {
+                dialog.txtRate->clearEditText();
+                QTest::keyClicks(field, c.typed);
+            }
             QTest::keyClick(field, Qt::Key_Return);
         });
         main->btnRunClick();
         EXPECT_EQ(main->State.RealTimeRunning, c.starts);
         if (c.starts) {
             EXPECT_EQ(chart().Points(), 12);
+        }
+        if (!c.typed.isEmpty()) {
+            EXPECT_EQ(graph().txtSamplingRate->currentText(), "2.0");
         }
     }
 }

@@ -29,30 +29,7 @@ install(FILES ${QM764_PACKAGING}/${QM764_ID}.metainfo.xml DESTINATION ${CMAKE_IN
 install(FILES ${PROJECT_SOURCE_DIR}/udev/70-qm764.rules DESTINATION lib/udev/rules.d)
 
 include(${CMAKE_CURRENT_LIST_DIR}/Maintainer.cmake)
-
-# Debian's documentation of the package: the copyright in the machine-readable form, the README, the
-# changelog and the manual pages, the last three compressed (without a time stamp, so each build gives the same bytes).
-set(QM764_RELEASE_DATE "Sun, 13 Dec 2026 12:00:00 +0000")
-set(QM764_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/qm764)
-configure_file(${QM764_PACKAGING}/changelog.in ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
-configure_file(${QM764_PACKAGING}/qm764.1 ${PROJECT_BINARY_DIR}/packaging/qm764.1 @ONLY)
-configure_file(${QM764_PACKAGING}/qm764-meter-sim.1 ${PROJECT_BINARY_DIR}/packaging/qm764-meter-sim.1 @ONLY)
-set(QM764_COMPRESSED_DOCS "")
-foreach(doc changelog qm764.1 qm764-meter-sim.1)
-  add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/packaging/${doc}.gz
-    COMMAND gzip -9nf -k ${doc}
-    DEPENDS ${PROJECT_BINARY_DIR}/packaging/${doc}
-    WORKING_DIRECTORY ${PROJECT_BINARY_DIR}/packaging
-    COMMENT "Compressing ${doc}")
-  list(APPEND QM764_COMPRESSED_DOCS ${PROJECT_BINARY_DIR}/packaging/${doc}.gz)
-endforeach()
-add_custom_target(qm764-docs ALL DEPENDS ${QM764_COMPRESSED_DOCS})
-# The README too: the program's messages about a meter it may not open send the user to its
-# "Using a real meter".
-install(FILES ${QM764_PACKAGING}/copyright ${PROJECT_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/README.md
-  DESTINATION ${QM764_DOC_DIR})
-install(FILES ${PROJECT_BINARY_DIR}/packaging/qm764.1.gz ${PROJECT_BINARY_DIR}/packaging/qm764-meter-sim.1.gz
-  DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+include(${CMAKE_CURRENT_LIST_DIR}/PackageDocs.cmake)
 
 # The Debian package (`cmake --build build --target package`, or `cpack` in build/): the same files
 # under /usr. dpkg-shlibdeps (dpkg-dev) works out the library packages the two programs need.

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package's maintainer over repeated configures of one build folder: looked up anew at each
 # configure until the builder sets QM764_MAINTAINER, whose choice then holds; without any, the package
-# refuses to be made, naming QM764_MAINTAINER. It configures a small project that takes the maintainer
-# as the real one does (cmake/Maintainer.cmake), in a scratch folder outside any git checkout and
-# without the machine's identities, so it takes seconds.
+# refuses to be made, naming QM764_MAINTAINER. The compressed changelog is signed by the same maintainer
+# right after each configure, as cpack alone takes it. It configures a small project that takes the
+# maintainer and the package's documents as the real one does (cmake/Maintainer.cmake,
+# cmake/PackageDocs.cmake), in a scratch folder outside any git checkout and without the machine's
+# identities, so it takes seconds.
 #   check-maintainer.sh SOURCE_DIR CMAKE CPACK
 set -euo pipefail
 source=$1 cmake=$2 cpack=$3
@@ -13,8 +15,10 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir "$tmp/src" "$tmp/home"
 cat >"$tmp/src/CMakeLists.txt" <<EOF
 cmake_minimum_required(VERSION 3.25)
-project(maintainer NONE)
+project(maintainer VERSION 1.0 LANGUAGES NONE)
+include(GNUInstallDirs)
 include($source/cmake/Maintainer.cmake)
+include($source/cmake/PackageDocs.cmake)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME maintainer-check)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "\${QM764_PACKAGE_MAINTAINER}")
@@ -31,9 +35,12 @@ configure() {
     { cat "$tmp/configure.log"; fail "configure $*"; }
 }
 expect() {  # the maintainer the package would name, after what happened
-  local got
+  local got signed
   got=$(sed -n 's/^set(CPACK_DEBIAN_PACKAGE_MAINTAINER "\(.*\)")$/\1/p' build/CPackConfig.cmake)
   [ "$got" = "$1" ] || fail "$2: the package's maintainer is \"$got\", expected \"$1\""
+  [ -f build/packaging/changelog.gz ] || fail "$2: no compressed changelog after the configure"
+  signed=$(gzip -dc build/packaging/changelog.gz | sed -n 's/^ -- \(.*\)  .*$/\1/p')
+  [ "$signed" = "$1" ] || fail "$2: the compressed changelog is signed by \"$signed\", expected \"$1\""
 }
 
 configure

@@ -120,8 +120,10 @@ int main(int argc, char** argv) {
     main.MainTimer->stop();
 
     TfrmGraph* window = TfrmGraph::OpenChartFile(main, writeChartFile(folder.path()));
+    // Titled where a user's charts lie (the documents folder's QM764, where the save dialog starts), under
+    // one home for every retake, as the table's picture has it.
     window->setWindowTitle(
-        QDir(folder.path()).filePath("office.ghf").replace(folder.path(), "/home/ann/QM764"));
+        QDir(folder.path()).filePath("office.ghf").replace(folder.path(), "/home/ann/Documents/QM764"));
     if (args.contains("--data-sets")) {
         const QStringList rows[] = {{"1", "13/12/2026", "14:03:00", "1", "600", "A", "FAST", "30-130"},
                                     {"2", "13/12/2026", "15:20:10", "2", "1800", "A", "SLOW", "30-130"},

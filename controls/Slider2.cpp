@@ -12,6 +12,7 @@
 #include <QStyleOptionFocusRect>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -80,9 +81,10 @@ public:
     void setCurrentValue(const QVariant& value) override {
         bool ok = false;
         const double v = value.toDouble(&ok);
-        if (!ok) return;
-        slider()->SetKeyValue(int(
-            qBound<double>(std::numeric_limits<int>::min(), qRound64(v), std::numeric_limits<int>::max())));
+        if (!ok || std::isnan(v)) return;
+        // Held to an int before it is rounded: a number beyond what an integer holds has no integer.
+        slider()->SetKeyValue(int(std::round(
+            std::clamp<double>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()))));
     }
     QVariant maximumValue() const override { return slider()->Maximum(); }
     QVariant minimumValue() const override { return slider()->Minimum(); }

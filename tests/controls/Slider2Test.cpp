@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -576,6 +577,24 @@ TEST(Slider2Accessible, ValueAndActionsMoveTheThumbThatHasTheKeys) {
 
     EXPECT_EQ(s.Value1(), 121);
     EXPECT_EQ(s.log, QStringList({"change1 120", "change1 121", "change2 149"}));
+}
+
+// A screen reader may hand any number: one beyond what an int holds stands for the nearer end of the
+// range, and one that is no number moves nothing.
+TEST(Slider2Accessible, AValueBeyondAnIntGoesToTheNearerEnd) {
+    Tslider2 s;
+    s.SetMax(200);
+    s.SetValue1(50);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&s);
+    ASSERT_TRUE(face && face->valueInterface());
+    QAccessibleValueInterface* value = face->valueInterface();
+    value->setCurrentValue(1e300);
+    EXPECT_EQ(s.Value1(), 200);
+    value->setCurrentValue(-std::numeric_limits<double>::infinity());
+    EXPECT_EQ(s.Value1(), 0);
+    value->setCurrentValue(120);
+    value->setCurrentValue(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(s.Value1(), 120);
 }
 
 }  // namespace

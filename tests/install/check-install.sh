@@ -3,10 +3,12 @@
 # validators. Exits 77 (skipped) when a tool is missing.
 #   check-install.sh tree BUILD_DIR CMAKE        install into a temporary prefix and validate it
 #   check-install.sh package BUILD_DIR CPACK     build the Debian package, check its contents and run
-#                                                lintian on it (skipped, 77, after the other checks when
-#                                                lintian is missing)
+#                    [PROGRAM SIM UNHARDENED]    lintian on it (skipped, 77, after the other checks when
+#                                                lintian is missing); UNHARDENED is the one hardening
+#                                                the build leaves out on purpose (fortify-functions), any,
+#                                                or none (the default)
 set -euo pipefail
-mode=$1 build=$2 tool=$3
+mode=$1 build=$2 tool=$3 unhardened=${6:-none}
 id=org.qm764.qm764
 
 need() {
@@ -124,12 +126,16 @@ package)
 
   command -v lintian >/dev/null || { echo "SKIP: lintian is missing; the rest of the package is checked"; exit 77; }
   # Errors fail; the warnings and notes that remain are printed for the log. The programs are built with
-  # Debian's hardening flags: no hardening-no-* tag, whatever its level.
+  # Debian's hardening flags: no hardening-no-* tag, whatever its level, but that of what the build
+  # leaves out on purpose.
   status=0
   lintian -I --fail-on error --tag-display-limit 0 "$deb" >"$tmp/lintian" 2>&1 || status=$?
   grep -v 'running with root privileges' "$tmp/lintian" || true
   [ "$status" -eq 0 ] || fail "lintian reports errors"
-  ! grep -q 'hardening-no-' "$tmp/lintian" || fail "lintian finds a program built without hardening"
+  if [ "$unhardened" != any ]; then
+    missing=$(grep -o 'hardening-no-[a-z-]*' "$tmp/lintian" | grep -vx "hardening-no-$unhardened" || true)
+    [ -z "$missing" ] || fail "lintian finds a program built without hardening: $missing"
+  fi
   ;;
 *) fail "unknown mode $mode" ;;
 esac

@@ -369,13 +369,13 @@ TEST_F(Save, NoFileWhenNothingIsChosen) {
         const char* name;
         QString fileName;
         std::optional<Range> range;  // none: no range window comes
-        std::vector<QString> messages;
+        std::vector<QString> messages;  // one naming the file where it holds no name
     } cases[] = {
         {"letters in From", "letters.txt", Range{true, false, "abc", "3"}, {"invalid integer"}},
         {"empty From", "empty.txt", Range{true, false, "", "3"}, {"invalid integer"}},
         {"range cancelled", "cancelled.txt", Range{false, true, "", ""}, {}},
-        {"unknown extension", "points.dat", std::nullopt, {}},
-        {"no extension", "points", std::nullopt, {}},
+        {"unknown extension", "points.dat", std::nullopt, {""}},
+        {"no extension", "points", std::nullopt, {""}},
     };
     graph("Leq", 10);
     for (const auto& c : cases) {
@@ -384,7 +384,12 @@ TEST_F(Save, NoFileWhenNothingIsChosen) {
         if (c.range) answerRange(*c.range);
         save(path(c.fileName));
         EXPECT_FALSE(QFile::exists(path(c.fileName)));
-        EXPECT_EQ(messages, c.messages);
+        if (c.messages == std::vector<QString>{""}) {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_TRUE(messages[0].contains(path(c.fileName))) << messages[0].toStdString();
+        } else {
+            EXPECT_EQ(messages, c.messages);
+        }
         EXPECT_FALSE(progressWindowLeft());
     }
 }

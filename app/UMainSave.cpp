@@ -179,9 +179,10 @@ void TfrmMain::SaveGraph(PESGraph& chart) {
     } else {
         // A name typed with a dot of its own keeps it and gets no type's extension; said, since the
         // question before a reset or a close takes the graph as saved otherwise.
-        app::ShowError(this, win::fileErrorText("write", fileName,
-                                                QStringLiteral("Its extension is none of .ghf, .txt and .csv, "
-                                                               "so nothing was saved.")));
+        app::ShowError(this,
+                       win::fileErrorText("write", fileName,
+                                          QStringLiteral("Its extension is none of .ghf, .txt and .csv, "
+                                                         "so nothing was saved.")));
     }
 }
 

@@ -368,7 +368,7 @@ TEST_F(Save, NoFileWhenNothingIsChosen) {
     const struct {
         const char* name;
         QString fileName;
-        std::optional<Range> range;  // none: no range window comes
+        std::optional<Range> range;     // none: no range window comes
         std::vector<QString> messages;  // one naming the file where it holds no name
     } cases[] = {
         {"letters in From", "letters.txt", Range{true, false, "abc", "3"}, {"invalid integer"}},

@@ -57,17 +57,30 @@ QString withoutZone(const QString& format) {
     return out;
 }
 
+QString widenedShortDate(const QLocale& locale) {
+    return widenedYear(locale.dateFormat(QLocale::ShortFormat));
+}
+
+QString longTimeWithoutZone(const QLocale& locale) {
+    return withoutZone(locale.timeFormat(QLocale::LongFormat));
+}
+
+// The text exports ask line by line: the last locale's form is kept.
+template <QString (*formOf)(const QLocale&)>
+QString lastLocalesForm(const QLocale& locale) {
+    thread_local QLocale last = QLocale::c();
+    thread_local QString form = formOf(last);
+    if (locale != last) {
+        last = locale;
+        form = formOf(locale);
+    }
+    return form;
+}
+
 }  // namespace
 
 QString shortDateFormat(const QLocale& locale) {
-    // Asked for line by line by the text exports: the last locale's form is kept.
-    thread_local QLocale last = QLocale::c();
-    thread_local QString lastFormat = widenedYear(last.dateFormat(QLocale::ShortFormat));
-    if (locale != last) {
-        last = locale;
-        lastFormat = widenedYear(locale.dateFormat(QLocale::ShortFormat));
-    }
-    return lastFormat;
+    return lastLocalesForm<widenedShortDate>(locale);
 }
 
 QString shortDateText(const QDate& date, const QLocale& locale) {
@@ -75,14 +88,7 @@ QString shortDateText(const QDate& date, const QLocale& locale) {
 }
 
 QString longTimeFormat(const QLocale& locale) {
-    // Asked for line by line by the text exports, as the date form is.
-    thread_local QLocale last = QLocale::c();
-    thread_local QString lastFormat = withoutZone(last.timeFormat(QLocale::LongFormat));
-    if (locale != last) {
-        last = locale;
-        lastFormat = withoutZone(locale.timeFormat(QLocale::LongFormat));
-    }
-    return lastFormat;
+    return lastLocalesForm<longTimeWithoutZone>(locale);
 }
 
 }  // namespace qm764::win

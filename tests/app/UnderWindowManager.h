@@ -60,7 +60,7 @@ inline TMainEnvironment startEnvironment(const QTemporaryDir& dir, vdlnk::Link& 
 
 // True once the window manager has put a frame around a window of ours. A window mapped while openbox
 // is still starting up can be left unmapped for good (openbox drops its map request), so a probe that
-// has no frame after a while is mapped again, after twice the while the next time.
+// has no frame after a while is mapped again, waiting twice as long each time.
 inline bool waitForWindowManager(int limitMs) {
     QWidget probe;
     probe.setWindowTitle("probe");

@@ -35,9 +35,6 @@ protected:
     // when the labels would touch (or a longer axis has room for more), the counts are fitted and the
     // layout made once more with them.
     void updateLayout() override;
-
-private:
-    bool fitting_ = false;
 };
 
 }  // namespace qm764::chart

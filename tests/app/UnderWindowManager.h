@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -57,13 +58,24 @@ inline TMainEnvironment startEnvironment(const QTemporaryDir& dir, vdlnk::Link& 
     return env;
 }
 
-// True once the window manager has put a frame around a window of ours.
+// True once the window manager has put a frame around a window of ours. A window mapped while openbox
+// is still starting up can be left unmapped for good (openbox drops its map request), so a probe that
+// has no frame after a while is mapped again, waiting twice as long each time.
 inline bool waitForWindowManager(int limitMs) {
     QWidget probe;
     probe.setWindowTitle("probe");
     probe.resize(120, 60);
-    probe.show();
-    return waitUntil([&] { return probe.windowHandle()->frameMargins() != QMargins(); }, limitMs);
+    const auto framed = [&] {
+        return probe.windowHandle() && probe.windowHandle()->frameMargins() != QMargins();
+    };
+    QElapsedTimer elapsed;
+    elapsed.start();
+    for (qint64 wait = 500; elapsed.elapsed() < limitMs; wait *= 2) {
+        probe.show();
+        if (waitUntil(framed, int(std::min(wait, limitMs - elapsed.elapsed())))) return true;
+        probe.hide();
+    }
+    return false;
 }
 
 // Runs this program again under xvfb-run on the xcb platform, on a screen of the given size; returns

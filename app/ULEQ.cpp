@@ -153,6 +153,8 @@ TfrmLEQ::TfrmLEQ(TChildHost& host, TLeqHost leq, QWidget* parent)
     cmbTimeSelect->setObjectName("cmbTimeSelect");
     cmbTimeSelect->setAccessibleName("Duration");
     cmbTimeSelect->setEditable(true);
+    // The edit field takes the focus, and AT-SPI names the combo box by its text: the field says what it is.
+    cmbTimeSelect->lineEdit()->setAccessibleName(cmbTimeSelect->accessibleName());
     // A typed text stays a typed text: Enter does not make it an item.
     cmbTimeSelect->setInsertPolicy(QComboBox::NoInsert);
     for (const meter::LeqDuration& d : meter::kLeqDurations) cmbTimeSelect->addItem(d.text);

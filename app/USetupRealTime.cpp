@@ -67,6 +67,8 @@ TfrmSetupRealTime::TfrmSetupRealTime(QWidget* owner) : TSmallDialog(owner) {
     txtRate->setObjectName("txtRate");
     txtRate->setAccessibleName(Label3->text());
     txtRate->setEditable(true);
+    // The edit field takes the focus, and AT-SPI names the combo box by its text: the field says what it is.
+    txtRate->lineEdit()->setAccessibleName(txtRate->accessibleName());
     txtRate->setInsertPolicy(QComboBox::NoInsert);
     txtRate->setGeometry(155, 50, 54, 21);
     txtRate->addItems({"0.5", "1.0", "2.0", "5.0", "10.0", "20.0", "30.0"});

@@ -447,6 +447,9 @@ void TfrmGraph::buildGraphStatistic() {
         txtSamplingRate = new QComboBox(pnlSamplingRate);
         txtSamplingRate->setObjectName("txtSamplingRate");
         txtSamplingRate->setEditable(true);
+        // AT-SPI names a combo box by its text, so the edit field carries the name.
+        txtSamplingRate->setAccessibleName(Label5->text());
+        txtSamplingRate->lineEdit()->setAccessibleName(Label5->text());
         txtSamplingRate->setInsertPolicy(QComboBox::NoInsert);
         txtSamplingRate->addItems({"0.5", "1.0", "2.0", "5.0", "10.0", "20.0", "30.0"});
         // No item is current, so rewriting the items in the user's number format leaves the text.

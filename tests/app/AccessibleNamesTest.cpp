@@ -51,10 +51,9 @@ QStringList unnamedControls(QWidget* root) {
     QStringList unnamed;
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (w->objectName().startsWith("qt_") || w->inherits("QTableCornerButton")) continue;
-        // A combo box's edit field and list, a view's headers: the parts of a control, named by it.
-        if (qobject_cast<QComboBox*>(w->parentWidget()) || w->inherits("QComboBoxListView") ||
-            w->inherits("QHeaderView"))
-            continue;
+        // A combo box's list and a view's headers are parts of a control, named by it. A combo box's
+        // edit field is not: it takes the focus itself, and AT-SPI names the combo box by its text.
+        if (w->inherits("QComboBoxListView") || w->inherits("QHeaderView")) continue;
         if (w->isHidden()) continue;  // hidden by design, never shown to anyone
         if (!isControl(w)) continue;
         if (spokenName(w).trimmed().isEmpty())

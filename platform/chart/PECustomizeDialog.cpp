@@ -147,6 +147,8 @@ QWidget* PECustomizeDialog::subsetsPage(const PESGraph& chart) {
         h->setContentsMargins(0, 0, 0, 0);
         SubsetRow r{new QLineEdit(chart.SubsetLabels(i), row), colorButton(row, chart.SubsetColors(i)),
                     combo(row, kLineTypes, chart.SubsetLineTypes(i))};
+        // The row's caption names the row, not the fields in it: the label field takes the focus first.
+        r.label->setAccessibleName(tr("Subset %1").arg(i + 1));
         h->addWidget(r.label);
         h->addWidget(r.color);
         h->addWidget(r.lineType);
@@ -161,6 +163,8 @@ QWidget* PECustomizeDialog::fontPage() {
     auto* form = new QFormLayout(page);
     fontFamily = new QFontComboBox(page);
     if (!settings_.fontFamily.isEmpty()) fontFamily->setCurrentFont(QFont(settings_.fontFamily));
+    // AT-SPI names a combo box by its text, and the edit field takes the focus: it carries the name.
+    fontFamily->lineEdit()->setAccessibleName(tr("Font"));
     connect(fontFamily, &QFontComboBox::currentFontChanged, this, [this] { fontChosen = true; });
     fontSize = new QSpinBox(page);
     fontSize->setRange(10, 1000);

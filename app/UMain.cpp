@@ -50,6 +50,7 @@ bool focusHiddenIn(const QMdiSubWindow& frame) {
 }
 
 // The focus into a child window's controls: the one that had it last, else the first that Tab reaches.
+// A window that takes the focus itself (the control panel, whose first key is the power key) keeps it.
 void focusInside(QMdiSubWindow& frame) {
     QWidget* content = frame.widget();
     const QWidget* focus = QApplication::focusWidget();
@@ -59,6 +60,10 @@ void focusInside(QMdiSubWindow& frame) {
                (w->focusPolicy() & Qt::TabFocus);
     };
     QWidget* target = takesFocus(content->focusWidget()) ? content->focusWidget() : nullptr;
+    if (!target && (content->focusPolicy() & Qt::ClickFocus)) {
+        content->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     for (QWidget* w = content->nextInFocusChain(); !target && w && w != content; w = w->nextInFocusChain())
         if (takesFocus(w)) target = w;
     if (target) target->setFocus(Qt::TabFocusReason);

@@ -490,4 +490,20 @@ TEST_F(MainLayout, TheWindowActivatedByAnOpenOrACloseHasTheFocusOnAControlThatSh
     }
 }
 
+// The control panel, activated when the window over it closes, keeps the focus itself as it does when
+// clicked: its first key is the power key, which the next Enter or Space would press.
+TEST_F(MainLayout, ThePanelActivatedByACloseKeepsTheFocusOffItsKeys) {
+    auto main = shownMain();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->frameOf(main->State.RealTimeGraph)->close();
+    auto* graph = new TfrmGraph(*main);
+    QCoreApplication::processEvents();
+    main->frameOf(graph)->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->ClientArea->activeSubWindow(), main->frameOf(main->State.PanelWindow));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, main->State.PanelWindow) << (focus ? focus->objectName().toStdString() : "nothing");
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -69,6 +70,41 @@ void focusInside(QMdiSubWindow& frame) {
     if (target) target->setFocus(Qt::TabFocusReason);
 }
 
+// The client area takes Ctrl+Tab and Ctrl+Shift+Tab from every widget below it to go from window to
+// window, even from a dialog that a child window opened: it would switch the windows behind the dialog
+// instead of turning the dialog's pages. In a window of its own these keys go to that window, handed
+// from the focus up to the window as the application hands any key.
+class DialogCtrlTab : public QObject {
+public:
+    DialogCtrlTab(QMdiArea& area, QWidget& main) : QObject(&main), area_(area), main_(main) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+            !(key->modifiers() & Qt::ControlModifier))
+            return false;
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!target || target->window() == &main_ || !below(*target)) return false;
+        for (QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            key->accept();
+            if (static_cast<QObject*>(w)->event(key) && key->isAccepted()) break;
+        }
+        return true;
+    }
+
+private:
+    bool below(const QWidget& widget) const {
+        for (const QWidget* w = widget.parentWidget(); w; w = w->parentWidget())
+            if (w == &area_) return true;
+        return false;
+    }
+
+    QMdiArea& area_;
+    QWidget& main_;
+};
+
 QAction* item(QMenu* menu, const char* name, const QString& caption) {
     auto* action = menu->addAction(caption);
     action->setObjectName(name);
@@ -110,6 +146,8 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
     ClientArea = new QMdiArea(this);
     ClientArea->setObjectName("ClientArea");
     setCentralWidget(ClientArea);
+    // Installed after the client area's own filter, so it sees these keys first.
+    qApp->installEventFilter(new DialogCtrlTab(*ClientArea, *this));
     connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
         if (auto* panel = frame ? qobject_cast<TfrmPanel*>(frame->widget()) : nullptr) panel->FormActivate();
         // The window that takes over from one closed or minimised takes the keyboard as well, so the

@@ -75,7 +75,8 @@ TfrmSetupRealTime::TfrmSetupRealTime(QWidget* owner) : TSmallDialog(owner) {
     // No item is current, so rewriting the items leaves the text alone.
     txtRate->setCurrentIndex(-1);
     txtRate->setEditText(QStringLiteral("0.5"));
-    txtRate->lineEdit()->installEventFilter(this);
+    // Keys reach the combo box, which hands them to its edit field past the field's filters.
+    txtRate->installEventFilter(this);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
@@ -123,7 +124,7 @@ void TfrmSetupRealTime::edtRealTimeNoChange() {
 bool TfrmSetupRealTime::eventFilter(QObject* watched, QEvent* event) {
     // What is typed in the interval is completed to an item ("2" to "2.0", the added part selected), and
     // Enter would only take the completion. It is taken as it stands, and Enter goes on to Start.
-    if (watched == txtRate->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == txtRate && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && txtRate->lineEdit()->hasSelectedText())
             txtRate->lineEdit()->deselect();

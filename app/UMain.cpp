@@ -308,7 +308,8 @@ void TfrmMain::buildToolBar() {
     connect(btnOutputToGraph, &QToolButton::clicked, this, &TfrmMain::btnOutputToGraphClick);
 
     // Controls that stay hidden: a route to the service window, a spare panel and diagnostics. They
-    // are disabled too, since the accessibility interface offers a hidden control's actions all the same.
+    // are disabled too, since the accessibility interface offers a hidden control's actions all the same,
+    // and take no focus, which it would list for each of them, nameless.
     Button1 = new QPushButton("setup", Panel1);
     Button1->setObjectName("Button1");
     Button2 = new QPushButton(Panel1);
@@ -325,6 +326,7 @@ void TfrmMain::buildToolBar() {
     for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, MaskEdit1, Edit1, Edit2, Grid8}) {
         w->hide();
         w->setEnabled(false);
+        w->setFocusPolicy(Qt::NoFocus);
     }
     connect(Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmMain::Button2Click);

@@ -57,6 +57,8 @@ PESGraph::PESGraph(QWidget* parent) : QWidget(parent) {
     // Crisp one-pixel lines, and no antialiasing cost on a million points.
     plot_->setNotAntialiasedElements(QCP::aePlottables | QCP::aeGrid | QCP::aeSubGrid | QCP::aeAxes);
     plot_->setMouseTracking(true);
+    // A click gives the plot the focus, and a screen reader speaks the name of what has it.
+    plot_->setAccessibleName(tr("Chart"));
     plot_->installEventFilter(this);
     plot_->addLayer(QStringLiteral("annotations"), plot_->layer(QStringLiteral("main")),
                     QCustomPlot::limAbove);

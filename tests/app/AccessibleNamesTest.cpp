@@ -39,10 +39,12 @@ QString spokenName(QWidget* w) {
     return face ? face->text(QAccessible::Name) : QString();
 }
 
-// What a user clicks, types into or picks from.
+// What a user clicks, types into or picks from, and whatever else can take the focus: a screen
+// reader speaks the name of what has it.
 bool isControl(QWidget* w) {
     return qobject_cast<QAbstractButton*>(w) || qobject_cast<Tslider2*>(w) || qobject_cast<QComboBox*>(w) ||
-           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w);
+           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+           w->focusPolicy() != Qt::NoFocus;
 }
 
 // The controls below root that a screen reader could not name. Qt's own helpers (the tool bar's
@@ -54,7 +56,8 @@ QStringList unnamedControls(QWidget* root) {
         // A combo box's list and a view's headers are parts of a control, named by it. A combo box's
         // edit field is not: it takes the focus itself, and AT-SPI names the combo box by its text.
         if (w->inherits("QComboBoxListView") || w->inherits("QHeaderView")) continue;
-        if (w->isHidden()) continue;  // hidden by design, never shown to anyone
+        // Hidden by design and never shown; AT-SPI still lists it, so it takes no focus either.
+        if (w->isHidden() && w->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(w)) continue;
         if (!isControl(w)) continue;
         if (spokenName(w).trimmed().isEmpty())
             unnamed << QString("%1 (%2)").arg(w->objectName(), w->metaObject()->className());

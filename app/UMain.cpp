@@ -276,6 +276,9 @@ void TfrmMain::buildToolBar() {
     Panel1->setFixedHeight(29);
     Panel1->setIconSize({20, 20});
     Panel1->toggleViewAction()->setVisible(false);
+    // The arrow a narrow window shows for the buttons that do not fit is a button a screen reader names.
+    if (auto* more = Panel1->findChild<QToolButton*>("qt_toolbar_ext_button"))
+        more->setAccessibleName("More tools");
     setContextMenuPolicy(Qt::NoContextMenu);
 
     auto button = [this](const char* name, const char* icon, const QString& hint) {

@@ -23,6 +23,7 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -340,6 +341,9 @@ void TfrmGraph::buildDataSets() {
 
 void TfrmGraph::buildToolBar() {
     ToolBar1 = new QToolBar(pnlGraph);
+    // The arrow a narrow window shows for the buttons that do not fit is a button a screen reader names.
+    if (auto* more = ToolBar1->findChild<QToolButton*>("qt_toolbar_ext_button"))
+        more->setAccessibleName("More tools");
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setIconSize({16, 16});
     ToolBar1->setFixedHeight(25 + 2 * 1 + 4);

@@ -47,12 +47,15 @@ bool isControl(QWidget* w) {
            w->focusPolicy() != Qt::NoFocus;
 }
 
-// The controls below root that a screen reader could not name. Qt's own helpers (the tool bar's
-// overflow arrow, named qt_..., and a table's select-all corner, hidden in our grids) are Qt's.
+// The controls below root that a screen reader could not name. Qt's own helpers, named qt_..., and a
+// table's select-all corner, hidden in our grids, are Qt's; but a tool bar's overflow arrow, which a
+// narrow window shows, is a button the user presses.
 QStringList unnamedControls(QWidget* root) {
     QStringList unnamed;
     for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (w->objectName().startsWith("qt_") || w->inherits("QTableCornerButton")) continue;
+        if ((w->objectName().startsWith("qt_") && w->objectName() != "qt_toolbar_ext_button") ||
+            w->inherits("QTableCornerButton"))
+            continue;
         // A combo box's list and a view's headers are parts of a control, named by it. A combo box's
         // edit field is not: it takes the focus itself, and AT-SPI names the combo box by its text.
         if (w->inherits("QComboBoxListView") || w->inherits("QHeaderView")) continue;

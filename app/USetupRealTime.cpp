@@ -1,5 +1,6 @@
 #include "app/USetupRealTime.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -67,8 +68,10 @@ TfrmSetupRealTime::TfrmSetupRealTime(QWidget* owner) : TSmallDialog(owner) {
     txtRate->setObjectName("txtRate");
     txtRate->setAccessibleName(Label3->text());
     txtRate->setEditable(true);
-    // The edit field takes the focus, and AT-SPI names the combo box by its text: the field says what it is.
+    // The edit field and the list it pops up take the focus, and AT-SPI names the combo box by its text:
+    // they say what they are.
     txtRate->lineEdit()->setAccessibleName(txtRate->accessibleName());
+    txtRate->view()->setAccessibleName(txtRate->accessibleName());
     txtRate->setInsertPolicy(QComboBox::NoInsert);
     txtRate->setGeometry(155, 50, 54, 21);
     txtRate->addItems({"0.5", "1.0", "2.0", "5.0", "10.0", "20.0", "30.0"});

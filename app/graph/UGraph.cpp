@@ -2,6 +2,7 @@
 #include "app/graph/UGraph.h"
 #include "app/ProgramState.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QActionGroup>
 #include <QComboBox>
@@ -451,9 +452,10 @@ void TfrmGraph::buildGraphStatistic() {
         txtSamplingRate = new QComboBox(pnlSamplingRate);
         txtSamplingRate->setObjectName("txtSamplingRate");
         txtSamplingRate->setEditable(true);
-        // AT-SPI names a combo box by its text, so the edit field carries the name.
+        // AT-SPI names a combo box by its text, so the edit field and the list it pops up carry the name.
         txtSamplingRate->setAccessibleName(Label5->text());
         txtSamplingRate->lineEdit()->setAccessibleName(Label5->text());
+        txtSamplingRate->view()->setAccessibleName(Label5->text());
         txtSamplingRate->setInsertPolicy(QComboBox::NoInsert);
         txtSamplingRate->addItems({"0.5", "1.0", "2.0", "5.0", "10.0", "20.0", "30.0"});
         // No item is current, so rewriting the items in the user's number format leaves the text.

@@ -56,9 +56,9 @@ QStringList unnamedControls(QWidget* root) {
         if ((w->objectName().startsWith("qt_") && w->objectName() != "qt_toolbar_ext_button") ||
             w->inherits("QTableCornerButton"))
             continue;
-        // A combo box's list and a view's headers are parts of a control, named by it. A combo box's
-        // edit field is not: it takes the focus itself, and AT-SPI names the combo box by its text.
-        if (w->inherits("QComboBoxListView") || w->inherits("QHeaderView")) continue;
+        // A view's headers are parts of a control, named by it. A combo box's edit field and the list it
+        // pops up are not: each takes the focus itself, and AT-SPI names the combo box by its text.
+        if (w->inherits("QHeaderView")) continue;
         // Hidden by design and never shown; AT-SPI still lists it, so it takes no focus either.
         if (w->isHidden() && w->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(w)) continue;
         if (!isControl(w)) continue;

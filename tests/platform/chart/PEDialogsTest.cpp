@@ -69,14 +69,15 @@ TEST_F(Dialogs, PagesFollowTheAllowFlags) {
 }
 
 // A screen reader names every field of every page; AT-SPI names a combo box by its text, so the
-// edit field of one that can be typed into, which takes the focus, carries the name.
+// edit field of one that can be typed into and the list a combo box pops up, which take the focus,
+// carry the name.
 TEST_F(Dialogs, EveryFieldOfTheCustomizationHasAnAccessibleName) {
     PECustomizeDialog dlg(chart);
     ASSERT_FALSE(dlg.subsetRows.empty());
     QStringList unnamed;
     for (QWidget* w : dlg.findChildren<QWidget*>()) {
         if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w) &&
-            !qobject_cast<QComboBox*>(w))
+            !qobject_cast<QComboBox*>(w) && !w->inherits("QComboBoxListView"))
             continue;
         if (w->objectName().startsWith("qt_")) continue;  // the tab bar's scroll arrows are Qt's
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);

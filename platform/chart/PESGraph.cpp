@@ -46,6 +46,8 @@ PESGraph::PESGraph(QWidget* parent) : QWidget(parent) {
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_->hide();
     vbar_->hide();
+    hbar_->setAccessibleName(tr("Chart horizontal"));
+    vbar_->setAccessibleName(tr("Chart vertical"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);

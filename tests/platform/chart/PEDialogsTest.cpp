@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -84,6 +85,19 @@ TEST_F(Dialogs, EveryFieldOfTheCustomizationHasAnAccessibleName) {
         if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
             unnamed << QString("%1 in %2")
                            .arg(w->metaObject()->className(), w->parentWidget()->metaObject()->className());
+    }
+    EXPECT_EQ(unnamed.join(", ").toStdString(), "");
+}
+
+// The chart's plot, which a click gives the focus, and its scroll bars, which a screen reader can move
+// even while hidden, say what they are.
+TEST_F(Dialogs, TheChartsPlotAndScrollBarsHaveAccessibleNames) {
+    QStringList unnamed;
+    for (QWidget* w : chart.findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus && !qobject_cast<QScrollBar*>(w)) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << w->metaObject()->className();
     }
     EXPECT_EQ(unnamed.join(", ").toStdString(), "");
 }

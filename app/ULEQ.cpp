@@ -1,5 +1,6 @@
 #include "app/ULEQ.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
@@ -153,6 +154,10 @@ TfrmLEQ::TfrmLEQ(TChildHost& host, TLeqHost leq, QWidget* parent)
     cmbTimeSelect->setObjectName("cmbTimeSelect");
     cmbTimeSelect->setAccessibleName("Duration");
     cmbTimeSelect->setEditable(true);
+    // The edit field and the list it pops up take the focus, and AT-SPI names the combo box by its text:
+    // they say what they are.
+    cmbTimeSelect->lineEdit()->setAccessibleName(cmbTimeSelect->accessibleName());
+    cmbTimeSelect->view()->setAccessibleName(cmbTimeSelect->accessibleName());
     // A typed text stays a typed text: Enter does not make it an item.
     cmbTimeSelect->setInsertPolicy(QComboBox::NoInsert);
     for (const meter::LeqDuration& d : meter::kLeqDurations) cmbTimeSelect->addItem(d.text);

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -50,6 +51,7 @@ bool focusHiddenIn(const QMdiSubWindow& frame) {
 }
 
 // The focus into a child window's controls: the one that had it last, else the first that Tab reaches.
+// A window that takes the focus itself (the control panel, whose first key is the power key) keeps it.
 void focusInside(QMdiSubWindow& frame) {
     QWidget* content = frame.widget();
     const QWidget* focus = QApplication::focusWidget();
@@ -59,10 +61,49 @@ void focusInside(QMdiSubWindow& frame) {
                (w->focusPolicy() & Qt::TabFocus);
     };
     QWidget* target = takesFocus(content->focusWidget()) ? content->focusWidget() : nullptr;
+    if (!target && (content->focusPolicy() & Qt::ClickFocus)) {
+        content->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     for (QWidget* w = content->nextInFocusChain(); !target && w && w != content; w = w->nextInFocusChain())
         if (takesFocus(w)) target = w;
     if (target) target->setFocus(Qt::TabFocusReason);
 }
+
+// The client area takes Ctrl+Tab and Ctrl+Shift+Tab from every widget below it to go from window to
+// window, even from a dialog that a child window opened: it would switch the windows behind the dialog
+// instead of turning the dialog's pages. In a window of its own these keys go to that window, handed
+// from the focus up to the window as the application hands any key.
+class DialogCtrlTab : public QObject {
+public:
+    DialogCtrlTab(QMdiArea& area, QWidget& main) : QObject(&main), area_(area), main_(main) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) ||
+            !(key->modifiers() & Qt::ControlModifier))
+            return false;
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!target || target->window() == &main_ || !below(*target)) return false;
+        for (QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            key->accept();
+            if (static_cast<QObject*>(w)->event(key) && key->isAccepted()) break;
+        }
+        return true;
+    }
+
+private:
+    bool below(const QWidget& widget) const {
+        for (const QWidget* w = widget.parentWidget(); w; w = w->parentWidget())
+            if (w == &area_) return true;
+        return false;
+    }
+
+    QMdiArea& area_;
+    QWidget& main_;
+};
 
 QAction* item(QMenu* menu, const char* name, const QString& caption) {
     auto* action = menu->addAction(caption);
@@ -105,6 +146,8 @@ TfrmMain::TfrmMain(TMainEnvironment environment, QWidget* parent)
     ClientArea = new QMdiArea(this);
     ClientArea->setObjectName("ClientArea");
     setCentralWidget(ClientArea);
+    // Installed after the client area's own filter, so it sees these keys first.
+    qApp->installEventFilter(new DialogCtrlTab(*ClientArea, *this));
     connect(ClientArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* frame) {
         if (auto* panel = frame ? qobject_cast<TfrmPanel*>(frame->widget()) : nullptr) panel->FormActivate();
         // The window that takes over from one closed or minimised takes the keyboard as well, so the
@@ -233,6 +276,9 @@ void TfrmMain::buildToolBar() {
     Panel1->setFixedHeight(29);
     Panel1->setIconSize({20, 20});
     Panel1->toggleViewAction()->setVisible(false);
+    // The arrow a narrow window shows for the buttons that do not fit is a button a screen reader names.
+    if (auto* more = Panel1->findChild<QToolButton*>("qt_toolbar_ext_button"))
+        more->setAccessibleName("More tools");
     setContextMenuPolicy(Qt::NoContextMenu);
 
     auto button = [this](const char* name, const char* icon, const QString& hint) {
@@ -265,7 +311,8 @@ void TfrmMain::buildToolBar() {
     connect(btnOutputToGraph, &QToolButton::clicked, this, &TfrmMain::btnOutputToGraphClick);
 
     // Controls that stay hidden: a route to the service window, a spare panel and diagnostics. They
-    // are disabled too, since the accessibility interface offers a hidden control's actions all the same.
+    // are disabled too, since the accessibility interface offers a hidden control's actions all the same,
+    // and take no focus, which it would list for each of them, nameless.
     Button1 = new QPushButton("setup", Panel1);
     Button1->setObjectName("Button1");
     Button2 = new QPushButton(Panel1);
@@ -282,6 +329,7 @@ void TfrmMain::buildToolBar() {
     for (QWidget* w : std::initializer_list<QWidget*>{Button1, Button2, MaskEdit1, Edit1, Edit2, Grid8}) {
         w->hide();
         w->setEnabled(false);
+        w->setFocusPolicy(Qt::NoFocus);
     }
     connect(Button1, &QPushButton::clicked, this, &TfrmMain::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmMain::Button2Click);

@@ -83,6 +83,7 @@ TfrmPanel::TfrmPanel(TChildHost& host, QWidget* parent) : QWidget(parent), host_
     // Activated, the panel keeps the focus itself rather than hand it, ringed, to its first key: a
     // click on the meter's body shows no focus, and Tab goes on to the keys.
     setFocusPolicy(Qt::ClickFocus);
+    setAccessibleName(windowTitle());  // what a screen reader says when the panel has the focus
     QPalette back = palette();
     back.setColor(QPalette::Window, QColor(0x3A, 0x3D, 0x42));
     setPalette(back);

@@ -1,5 +1,6 @@
 #include "app/USetupRealTime.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -67,13 +68,18 @@ TfrmSetupRealTime::TfrmSetupRealTime(QWidget* owner) : TSmallDialog(owner) {
     txtRate->setObjectName("txtRate");
     txtRate->setAccessibleName(Label3->text());
     txtRate->setEditable(true);
+    // The edit field and the list it pops up take the focus, and AT-SPI names the combo box by its text:
+    // they say what they are.
+    txtRate->lineEdit()->setAccessibleName(txtRate->accessibleName());
+    txtRate->view()->setAccessibleName(txtRate->accessibleName());
     txtRate->setInsertPolicy(QComboBox::NoInsert);
     txtRate->setGeometry(155, 50, 54, 21);
     txtRate->addItems({"0.5", "1.0", "2.0", "5.0", "10.0", "20.0", "30.0"});
     // No item is current, so rewriting the items leaves the text alone.
     txtRate->setCurrentIndex(-1);
     txtRate->setEditText(QStringLiteral("0.5"));
-    txtRate->lineEdit()->installEventFilter(this);
+    // Keys reach the combo box, which hands them to its edit field past the field's filters.
+    txtRate->installEventFilter(this);
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName("Panel1");
@@ -121,7 +127,7 @@ void TfrmSetupRealTime::edtRealTimeNoChange() {
 bool TfrmSetupRealTime::eventFilter(QObject* watched, QEvent* event) {
     // What is typed in the interval is completed to an item ("2" to "2.0", the added part selected), and
     // Enter would only take the completion. It is taken as it stands, and Enter goes on to Start.
-    if (watched == txtRate->lineEdit() && event->type() == QEvent::KeyPress) {
+    if (watched == txtRate && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && txtRate->lineEdit()->hasSelectedText())
             txtRate->lineEdit()->deselect();

@@ -1,5 +1,6 @@
 #include "platform/chart/PECustomizeDialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -64,8 +65,10 @@ std::uint32_t colorOf(const QPushButton* b) {
     return std::uint32_t(b->property(kColorProperty).toUInt());
 }
 
-QComboBox* combo(QWidget* parent, const QStringList& items, int current) {
+// AT-SPI names a combo box by its text; the list it pops up, which takes the focus, carries `name`.
+QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items, int current) {
     auto* c = new QComboBox(parent);
+    c->view()->setAccessibleName(name);
     c->addItems(items);
     c->setCurrentIndex(std::clamp(current, 0, int(items.size()) - 1));
     return c;
@@ -99,9 +102,9 @@ QWidget* PECustomizeDialog::generalPage() {
     subTitle = new QLineEdit(settings_.subTitle, page);
     xAxisLabel = new QLineEdit(settings_.xAxisLabel, page);
     yAxisLabel = new QLineEdit(settings_.yAxisLabel, page);
-    gridStyle =
-        combo(page, {tr("Thin"), tr("Thick"), tr("Dot"), tr("Dash"), tr("None")}, settings_.gridStyle);
-    viewingStyle = combo(page, {tr("Color"), tr("Monochrome")}, settings_.viewingStyle);
+    gridStyle = combo(page, tr("Grid"), {tr("Thin"), tr("Thick"), tr("Dot"), tr("Dash"), tr("None")},
+                      settings_.gridStyle);
+    viewingStyle = combo(page, tr("Viewing style"), {tr("Color"), tr("Monochrome")}, settings_.viewingStyle);
     showLegend = new QCheckBox(tr("Show legend"), page);
     showLegend->setChecked(settings_.showLegend);
     showGraphAnnotations = new QCheckBox(tr("Show annotations"), page);
@@ -146,7 +149,9 @@ QWidget* PECustomizeDialog::subsetsPage(const PESGraph& chart) {
         auto* h = new QHBoxLayout(row);
         h->setContentsMargins(0, 0, 0, 0);
         SubsetRow r{new QLineEdit(chart.SubsetLabels(i), row), colorButton(row, chart.SubsetColors(i)),
-                    combo(row, kLineTypes, chart.SubsetLineTypes(i))};
+                    combo(row, tr("Subset %1 line").arg(i + 1), kLineTypes, chart.SubsetLineTypes(i))};
+        // The row's caption names the row, not the fields in it: the label field takes the focus first.
+        r.label->setAccessibleName(tr("Subset %1").arg(i + 1));
         h->addWidget(r.label);
         h->addWidget(r.color);
         h->addWidget(r.lineType);
@@ -161,6 +166,10 @@ QWidget* PECustomizeDialog::fontPage() {
     auto* form = new QFormLayout(page);
     fontFamily = new QFontComboBox(page);
     if (!settings_.fontFamily.isEmpty()) fontFamily->setCurrentFont(QFont(settings_.fontFamily));
+    // AT-SPI names a combo box by its text; the edit field and the list, which take the focus, carry the
+    // name.
+    fontFamily->lineEdit()->setAccessibleName(tr("Font"));
+    fontFamily->view()->setAccessibleName(tr("Font"));
     connect(fontFamily, &QFontComboBox::currentFontChanged, this, [this] { fontChosen = true; });
     fontSize = new QSpinBox(page);
     fontSize->setRange(10, 1000);

@@ -46,6 +46,8 @@ PESGraph::PESGraph(QWidget* parent) : QWidget(parent) {
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_->hide();
     vbar_->hide();
+    hbar_->setAccessibleName(tr("Chart horizontal"));
+    vbar_->setAccessibleName(tr("Chart vertical"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(0);
@@ -57,6 +59,8 @@ PESGraph::PESGraph(QWidget* parent) : QWidget(parent) {
     // Crisp one-pixel lines, and no antialiasing cost on a million points.
     plot_->setNotAntialiasedElements(QCP::aePlottables | QCP::aeGrid | QCP::aeSubGrid | QCP::aeAxes);
     plot_->setMouseTracking(true);
+    // A click gives the plot the focus, and a screen reader speaks the name of what has it.
+    plot_->setAccessibleName(tr("Chart"));
     plot_->installEventFilter(this);
     plot_->addLayer(QStringLiteral("annotations"), plot_->layer(QStringLiteral("main")),
                     QCustomPlot::limAbove);

@@ -39,23 +39,28 @@ QString spokenName(QWidget* w) {
     return face ? face->text(QAccessible::Name) : QString();
 }
 
-// What a user clicks, types into or picks from.
+// What a user clicks, types into or picks from, and whatever else can take the focus: a screen
+// reader speaks the name of what has it.
 bool isControl(QWidget* w) {
     return qobject_cast<QAbstractButton*>(w) || qobject_cast<Tslider2*>(w) || qobject_cast<QComboBox*>(w) ||
-           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w);
+           qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractItemView*>(w) ||
+           w->focusPolicy() != Qt::NoFocus;
 }
 
-// The controls below root that a screen reader could not name. Qt's own helpers (the tool bar's
-// overflow arrow, named qt_..., and a table's select-all corner, hidden in our grids) are Qt's.
+// The controls below root that a screen reader could not name. Qt's own helpers, named qt_..., and a
+// table's select-all corner, hidden in our grids, are Qt's; but a tool bar's overflow arrow, which a
+// narrow window shows, is a button the user presses.
 QStringList unnamedControls(QWidget* root) {
     QStringList unnamed;
     for (QWidget* w : root->findChildren<QWidget*>()) {
-        if (w->objectName().startsWith("qt_") || w->inherits("QTableCornerButton")) continue;
-        // A combo box's edit field and list, a view's headers: the parts of a control, named by it.
-        if (qobject_cast<QComboBox*>(w->parentWidget()) || w->inherits("QComboBoxListView") ||
-            w->inherits("QHeaderView"))
+        if ((w->objectName().startsWith("qt_") && w->objectName() != "qt_toolbar_ext_button") ||
+            w->inherits("QTableCornerButton"))
             continue;
-        if (w->isHidden()) continue;  // hidden by design, never shown to anyone
+        // A view's headers are parts of a control, named by it. A combo box's edit field and the list it
+        // pops up are not: each takes the focus itself, and AT-SPI names the combo box by its text.
+        if (w->inherits("QHeaderView")) continue;
+        // Hidden by design and never shown; AT-SPI still lists it, so it takes no focus either.
+        if (w->isHidden() && w->focusPolicy() == Qt::NoFocus && !qobject_cast<QAbstractButton*>(w)) continue;
         if (!isControl(w)) continue;
         if (spokenName(w).trimmed().isEmpty())
             unnamed << QString("%1 (%2)").arg(w->objectName(), w->metaObject()->className());

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -29,6 +30,9 @@
 #include "ScopedEnv.h"
 #include "app/DesktopOpen.h"
 #include "app/graph/UGraph.h"
+#include "controls/Slider2.h"
+#include "platform/chart/PECustomizeDialog.h"
+#include "platform/chart/PESGraph.h"
 
 using namespace qm764::app::testing;
 
@@ -488,6 +492,50 @@ TEST_F(MainLayout, TheWindowActivatedByAnOpenOrACloseHasTheFocusOnAControlThatSh
         main->frameOf(closing)->close();
         expectFocusInside(step);
     }
+}
+
+// The control panel, activated when the window over it closes, keeps the focus itself as it does when
+// clicked: its first key is the power key, which the next Enter or Space would press.
+TEST_F(MainLayout, ThePanelActivatedByACloseKeepsTheFocusOffItsKeys) {
+    auto main = shownMain();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    main->frameOf(main->State.RealTimeGraph)->close();
+    auto* graph = new TfrmGraph(*main);
+    QCoreApplication::processEvents();
+    main->frameOf(graph)->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(main->ClientArea->activeSubWindow(), main->frameOf(main->State.PanelWindow));
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_EQ(focus, main->State.PanelWindow) << (focus ? focus->objectName().toStdString() : "nothing");
+}
+
+// Ctrl+Tab in a dialog opened from a child window turns the dialog's pages. The client area takes
+// Ctrl+Tab from every widget below it, a child window's dialog too, and would switch the windows
+// behind the dialog instead.
+TEST_F(MainLayout, CtrlTabInAChildWindowsDialogTurnsItsPagesNotTheWindowsBehind) {
+    auto main = shownMain();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    auto* graph = new TfrmGraph(*main);
+    QCoreApplication::processEvents();
+    QMdiSubWindow* const active = main->ClientArea->activeSubWindow();
+    ASSERT_EQ(active, main->frameOf(graph));
+    qm764::chart::PECustomizeDialog dialog(*graph->PESGraph1, graph->PESGraph1);
+    dialog.show();
+    QTest::keyClick(dialog.mainTitle, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(dialog.tabs->currentIndex(), 1);
+    QTest::keyClick(dialog.tabs->currentWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialog.tabs->currentIndex(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(main->ClientArea->activeSubWindow(), active);
+
+    // In the child windows themselves Ctrl+Tab still goes from window to window.
+    dialog.close();
+    main->activateWindow();
+    QTest::keyClick(graph->Slider1, Qt::Key_Tab, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_NE(main->ClientArea->activeSubWindow(), active);
 }
 
 }  // namespace

@@ -558,8 +558,11 @@ TEST_F(RealTime, EnterInTheSetUpStartsUnlessTheFocusIsOnCancel) {
             // The interval completes what is typed only where it has the focus.
             dialog.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            QWidget* field = c.focus(dialog);
-            field->setFocus(Qt::TabFocusReason);
+            c.focus(dialog)->setFocus(Qt::TabFocusReason);
+            // Keys go where the application sends them: the interval's edit field hands its focus to
+            // the combo box, which passes keys on to the field.
+            QWidget* field = QApplication::focusWidget();
+            ASSERT_TRUE(field);
             if (!c.typed.isEmpty()) {
                 dialog.txtRate->clearEditText();
                 QTest::keyClicks(field, c.typed);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QColor>
+#include <QComboBox>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -62,6 +67,39 @@ TEST_F(Dialogs, PagesFollowTheAllowFlags) {
     EXPECT_EQ(dlg.tabs->tabText(0), "Colors");
     EXPECT_EQ(dlg.tabs->tabText(1), "Subsets");
     EXPECT_EQ(dlg.mainTitle, nullptr);
+}
+
+// A screen reader names every field of every page; AT-SPI names a combo box by its text, so the
+// edit field of one that can be typed into and the list a combo box pops up, which take the focus,
+// carry the name.
+TEST_F(Dialogs, EveryFieldOfTheCustomizationHasAnAccessibleName) {
+    PECustomizeDialog dlg(chart);
+    ASSERT_FALSE(dlg.subsetRows.empty());
+    QStringList unnamed;
+    for (QWidget* w : dlg.findChildren<QWidget*>()) {
+        if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QAbstractButton*>(w) &&
+            !qobject_cast<QComboBox*>(w) && !w->inherits("QComboBoxListView"))
+            continue;
+        if (w->objectName().startsWith("qt_")) continue;  // the tab bar's scroll arrows are Qt's
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << QString("%1 in %2")
+                           .arg(w->metaObject()->className(), w->parentWidget()->metaObject()->className());
+    }
+    EXPECT_EQ(unnamed.join(", ").toStdString(), "");
+}
+
+// The chart's plot, which a click gives the focus, and its scroll bars, which a screen reader can move
+// even while hidden, say what they are.
+TEST_F(Dialogs, TheChartsPlotAndScrollBarsHaveAccessibleNames) {
+    QStringList unnamed;
+    for (QWidget* w : chart.findChildren<QWidget*>()) {
+        if (w->focusPolicy() == Qt::NoFocus && !qobject_cast<QScrollBar*>(w)) continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+            unnamed << w->metaObject()->className();
+    }
+    EXPECT_EQ(unnamed.join(", ").toStdString(), "");
 }
 
 // How many pixels of the picture have exactly that colour.

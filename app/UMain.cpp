@@ -6,12 +6,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QTimer>
@@ -301,6 +303,11 @@ void TfrmMain::buildToolBar() {
     btnStop = button("btnStop", "stop", "Stop Graphing Real Time Data");
     SpeedButton8 = button("SpeedButton8", "help", "Help");
     for (QToolButton* b : {btnOutputToGraph, btnRun, btnStop}) b->setEnabled(false);
+    // The one tool with no menu item gets a key, since tool buttons take no focus. Clicked at once,
+    // not with the button's own shortcut, which clicks a moment later.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this), &QShortcut::activated, this, [this] {
+        if (btnOutputToGraph->isEnabled()) btnOutputToGraph->click();
+    });
     connect(SpeedButton8, &QToolButton::clicked, this, &TfrmMain::Contents1Click);
     connect(btnDataLogger, &QToolButton::clicked, this, &TfrmMain::LoadData1Click);
     connect(btnPrint, &QToolButton::clicked, this, &TfrmMain::btnPrintClick);

@@ -2,10 +2,12 @@
 // written as text, read into a table and graphed again.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 
 #include "AnswerModal.h"
 #include "OpenFixture.h"
@@ -281,6 +283,19 @@ TEST_F(TableToGraph, OneRowSpansFromItsTimeToItsTime) {
     ASSERT_EQ(graphs().size(), 1u);
     EXPECT_NEAR(graphs()[0]->PESGraph1->ManualMinX(), T0, 1e-9);
     EXPECT_NEAR(graphs()[0]->PESGraph1->ManualMaxX(), T0, 1e-9);
+}
+
+// The tool has no menu item: its key works from the table, the focus inside it.
+TEST_F(TableToGraph, CtrlGInTheTableTurnsItIntoAGraph) {
+    TfrmList* list = table("13/12/2026\t10:00:00\t55.5\r\n");
+    ASSERT_TRUE(list);
+    main->show();
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && list->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(graphs().size(), 1u);
 }
 
 // A level cell that is no finite number, or that groups its digits, does not convert: the point keeps

@@ -57,17 +57,31 @@ QString withoutZone(const QString& format) {
     return out;
 }
 
+// The form made of a locale's formats, kept for the last locale asked: the text exports ask for it
+// line by line.
+template <QString (*Form)(const QLocale&)>
+QString lastLocaleForm(const QLocale& locale) {
+    thread_local QLocale last = QLocale::c();
+    thread_local QString lastForm = Form(last);
+    if (locale != last) {
+        last = locale;
+        lastForm = Form(locale);
+    }
+    return lastForm;
+}
+
+QString shortDateForm(const QLocale& locale) {
+    return widenedYear(locale.dateFormat(QLocale::ShortFormat));
+}
+
+QString longTimeForm(const QLocale& locale) {
+    return withoutZone(locale.timeFormat(QLocale::LongFormat));
+}
+
 }  // namespace
 
 QString shortDateFormat(const QLocale& locale) {
-    // Asked for line by line by the text exports: the last locale's form is kept.
-    thread_local QLocale last = QLocale::c();
-    thread_local QString lastFormat = widenedYear(last.dateFormat(QLocale::ShortFormat));
-    if (locale != last) {
-        last = locale;
-        lastFormat = widenedYear(locale.dateFormat(QLocale::ShortFormat));
-    }
-    return lastFormat;
+    return lastLocaleForm<shortDateForm>(locale);
 }
 
 QString shortDateText(const QDate& date, const QLocale& locale) {
@@ -75,14 +89,7 @@ QString shortDateText(const QDate& date, const QLocale& locale) {
 }
 
 QString longTimeFormat(const QLocale& locale) {
-    // Asked for line by line by the text exports, as the date form is.
-    thread_local QLocale last = QLocale::c();
-    thread_local QString lastFormat = withoutZone(last.timeFormat(QLocale::LongFormat));
-    if (locale != last) {
-        last = locale;
-        lastFormat = withoutZone(locale.timeFormat(QLocale::LongFormat));
-    }
-    return lastFormat;
+    return lastLocaleForm<longTimeForm>(locale);
 }
 
 }  // namespace qm764::win

@@ -98,14 +98,17 @@ bool DateTimeReader::compile(const QString& format) {
                 if (run <= 2)
                     tokens_.push_back({Kind::Day, int(run)});
                 else
-                    tokens_.push_back({Kind::DayName, 0, run == 3 ? &shortDays_ : &longDays_});
+                    tokens_.push_back({Kind::DayName, 0,
+                                       run == 3 ? &DateTimeReader::shortDays_ : &DateTimeReader::longDays_});
                 break;
             case u'M':
                 if (run > 4) return false;
                 if (run <= 2)
                     tokens_.push_back({Kind::Month, int(run)});
                 else
-                    tokens_.push_back({Kind::MonthName, 0, run == 3 ? &shortMonths_ : &longMonths_});
+                    tokens_.push_back(
+                        {Kind::MonthName, 0,
+                         run == 3 ? &DateTimeReader::shortMonths_ : &DateTimeReader::longMonths_});
                 break;
             case u'y':
                 if (run != 2 && run != 4) return false;
@@ -135,7 +138,7 @@ bool DateTimeReader::compile(const QString& format) {
                 if (run != 1) return false;
                 if (i + 1 < format.size() && format[i + 1] == (letter == u'A' ? u'P' : u'p')) run = 2;
                 amPm = true;
-                tokens_.push_back({Kind::AmPm, 0, &amPm_});
+                tokens_.push_back({Kind::AmPm, 0, &DateTimeReader::amPm_});
                 break;
             case u't':
                 return false;  // a time zone: the writer leaves it out, so it is never there to read
@@ -151,7 +154,7 @@ bool DateTimeReader::compile(const QString& format) {
     // A 24-hour format still takes a time written with a morning or afternoon text after it.
     if (!amPm) {
         tokens_.emplace_back(Kind::Blank);
-        tokens_.emplace_back(Kind::AmPm, 0, &amPm_);
+        tokens_.emplace_back(Kind::AmPm, 0, &DateTimeReader::amPm_);
     }
     twelveHour_ = !amPm || hour12;
     for (std::size_t k = 0; k < tokens_.size(); ++k) {
@@ -170,7 +173,7 @@ bool DateTimeReader::compile(const QString& format) {
     // A name the locale does not have cannot be told from the next one.
     for (const Token& t : tokens_)
         if (t.names)
-            for (const QString& n : *t.names)
+            for (const QString& n : this->*t.names)
                 if (n.isEmpty()) return false;
     return true;
 }
@@ -275,16 +278,16 @@ std::optional<double> DateTimeReader::readFast(QStringView text) const {
                 break;
             }
             case Kind::DayName:
-                if (!name(text, pos, *t.names)) return std::nullopt;
+                if (!name(text, pos, this->*t.names)) return std::nullopt;
                 break;
             case Kind::MonthName: {
-                const auto i = name(text, pos, *t.names);
+                const auto i = name(text, pos, this->*t.names);
                 if (!i) return std::nullopt;
                 month = *i % 12 + 1;
                 break;
             }
             case Kind::AmPm: {
-                const auto i = name(text, pos, *t.names);
+                const auto i = name(text, pos, this->*t.names);
                 if (!i && !t.optional) return std::nullopt;
                 if (i) half = *i % 2;
                 break;

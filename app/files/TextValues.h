@@ -53,13 +53,15 @@ private:
         Millisecond,
         AmPm
     };
+    // One of the reader's own lists of names, named so that a copy of the reader reads its own.
+    using Names = QStringList DateTimeReader::*;
     struct Token {
-        Token(Kind k, int w = 0, const QStringList* n = nullptr) : kind(k), width(w), names(n) {}
+        Token(Kind k, int w = 0, Names n = nullptr) : kind(k), width(w), names(n) {}
         Kind kind;
-        int width;                 // digits read at most
-        const QStringList* names;  // the names a name field takes
-        QString text;              // a literal
-        bool optional = false;     // the morning or afternoon text and the blank beside it
+        int width;              // digits read at most
+        Names names;            // the names a name field takes
+        QString text;           // a literal
+        bool optional = false;  // the morning or afternoon text and the blank beside it
     };
 
     bool compile(const QString& format);

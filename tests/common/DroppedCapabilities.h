@@ -9,6 +9,14 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+// Whether the calling thread has capability cap in effect: root run without it (setpriv, a container)
+// may not do what it allows either.
+inline bool hasCapability(int cap) {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    return syscall(SYS_capget, &header, data) == 0 && (data[cap / 32].effective & (1u << (cap % 32))) != 0;
+}
+
 class DroppedCapabilities {
 public:
     DroppedCapabilities() {

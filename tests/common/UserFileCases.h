@@ -58,7 +58,7 @@ constexpr uid_t kSomeone = 65533;
 
 struct Case {
     const char* name;
-    bool needsRoot;  // only root can give a file another owner
+    bool needsRoot;  // only root with CAP_CHOWN can give a file another owner
     bool asUser;     // the folder's and file's modes apply, to root too
     QString saved;   // the name saved to, in the case's folder
     std::function<void(const QDir&)> prepare;
@@ -225,7 +225,7 @@ inline void expectUserFilesKept(const Writer& write, const QByteArray& fresh) {
     const QByteArray old = "old content of the user's file, longer than the new";
     for (const Case& c : cases(old)) {
         SCOPED_TRACE(c.name);
-        if (c.needsRoot && ::geteuid() != 0) continue;  // no other owner can be set up
+        if (c.needsRoot && !hasCapability(CAP_CHOWN)) continue;  // no other owner can be set up
         QTemporaryDir top;
         const QDir dir(top.filePath("folder"));
         ASSERT_TRUE(QDir().mkdir(dir.path()));

@@ -5,6 +5,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <memory>
 
 #include "app/graph/GraphTextForms.h"
 #include "platform/win/DateFormats.h"
@@ -68,6 +69,20 @@ TEST_P(Locales, RefusesWhatQLocaleRefuses) {
         EXPECT_FALSE(reader.read(text).has_value()) << text.toStdString();
         EXPECT_FALSE(l.toDateTime(text, writtenFormat(l)).isValid()) << text.toStdString();
     }
+}
+
+// A reader copied (into a list of readers, say) reads with its own names of the day halves once the
+// one it was copied from is gone, and another reader stands where that one stood.
+TEST(DateTimeReaderCopy, ReadsWithItsOwnNamesOnceTheOriginalIsGone) {
+    const QLocale korean("ko_KR");
+    const QDateTime t(QDate(2026, 3, 14), QTime(21, 41, 27));
+    auto original = std::make_unique<DateTimeReader>(korean, kReferenceYear);
+    const DateTimeReader copy = *original;
+    original.reset();
+    const auto other = std::make_unique<DateTimeReader>(QLocale::c(), kReferenceYear);
+    const auto read = copy.read(written(korean, t));
+    ASSERT_TRUE(read.has_value()) << written(korean, t).toStdString();
+    EXPECT_DOUBLE_EQ(*read, chartTime(t));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, Locales,

@@ -53,6 +53,8 @@ std::optional<Connection> parseConnection(std::string_view connection, std::stri
         if (!vid || !pid || ids.substr(0, colon).size() > 4 || ids.substr(colon + 1).size() > 4) {
             return refuse(connection, error, "vendor and product ids are 1 to 4 hexadecimal digits");
         }
+        // hidapi lists every device for an id of 0: the link would open whatever it found first.
+        if (*vid == 0 || *pid == 0) return refuse(connection, error, "0 is no vendor or product id");
         return Connection{Connection::Kind::Hid,
                           std::pair{static_cast<std::uint16_t>(*vid), static_cast<std::uint16_t>(*pid)}};
     }

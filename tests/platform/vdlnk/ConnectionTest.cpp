@@ -75,10 +75,13 @@ INSTANTIATE_TEST_SUITE_P(
                     LinkCase{"SIM", Kind::None}, LinkCase{"usb", Kind::None}, LinkCase{"hid:", Kind::None},
                     LinkCase{"hid:1234", Kind::None}, LinkCase{"hid:12345:0001", Kind::None},
                     LinkCase{"hid:12g4:0001", Kind::None}, LinkCase{"hid:-1:0001", Kind::None},
-                    LinkCase{"hid:1234:", Kind::None}, LinkCase{"tcp:", Kind::None},
-                    LinkCase{"tcp:host", Kind::None}, LinkCase{"tcp::7640", Kind::None},
-                    LinkCase{"tcp:host:0", Kind::None}, LinkCase{"tcp:host:65536", Kind::None},
-                    LinkCase{"tcp:host:76x", Kind::None}, LinkCase{"tcp:host:+80", Kind::None}));
+                    LinkCase{"hid:1234:", Kind::None},
+                    // hidapi takes an id of 0 as any device: such a link would open whatever is found.
+                    LinkCase{"hid:0:0764", Kind::None}, LinkCase{"hid:16c0:0000", Kind::None},
+                    LinkCase{"tcp:", Kind::None}, LinkCase{"tcp:host", Kind::None},
+                    LinkCase{"tcp::7640", Kind::None}, LinkCase{"tcp:host:0", Kind::None},
+                    LinkCase{"tcp:host:65536", Kind::None}, LinkCase{"tcp:host:76x", Kind::None},
+                    LinkCase{"tcp:host:+80", Kind::None}));
 
 struct ChooseCase {
     std::vector<const char*> args;

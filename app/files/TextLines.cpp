@@ -15,7 +15,7 @@ QString ChartTextLine(double x, float y, QChar separator, const QLocale& locale,
     QString time;
     if (const auto decoded = win::decodeDateTime(x)) {
         date = win::shortDateText(decoded->date, locale);
-        time = locale.toString(decoded->time, graph::longTimeFormat(locale));
+        time = locale.toString(decoded->time, win::longTimeFormat(locale));
     }
     const QString level =
         graph::isNullLevel(y, nullLevel) ? QString() : graph::oneDecimalText(double(y), locale);
@@ -40,7 +40,7 @@ ChartLineFormatter::ChartLineFormatter(const QLocale& locale, QChar separator, d
       separator_(separator),
       nullLevel_(nullLevel),
       dateFormat_(win::shortDateFormat(locale)),
-      timeFormat_(graph::longTimeFormat(locale)),
+      timeFormat_(win::longTimeFormat(locale)),
       levels_(kLevelSlots) {
     // Digits other than 0 to 9 are the locale's formatter's to write.
     directTime_ = locale.zeroDigit() == u"0" && parseTimeFormat(timeFormat_);

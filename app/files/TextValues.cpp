@@ -8,7 +8,7 @@
 #include <charconv>
 #include <functional>
 
-#include "app/graph/GraphTextForms.h"
+#include "platform/win/DateFormats.h"
 #include "platform/win/DateTimeValue.h"
 #include "platform/win/StrToFloat.h"
 
@@ -45,7 +45,7 @@ QStringList names(int count, const std::function<QString(int)>& name) {
 
 DateTimeReader::DateTimeReader(const QLocale& locale, int referenceYear)
     : locale_(locale), referenceYear_(referenceYear), zero_(zeroDigitOf(locale)) {
-    format_ = locale.dateFormat(QLocale::ShortFormat) + u' ' + graph::longTimeFormat(locale);
+    format_ = locale.dateFormat(QLocale::ShortFormat) + u' ' + win::longTimeFormat(locale);
     // Month names as a date writes them and as they stand alone: some languages inflect them.
     shortMonths_ = names(12, [&](int m) { return locale.monthName(m, QLocale::ShortFormat); });
     shortMonths_ += names(12, [&](int m) { return locale.standaloneMonthName(m, QLocale::ShortFormat); });

@@ -16,10 +16,6 @@ double currentDateTime() {
     return win::encodeDateTime(now.date(), now.time());
 }
 
-QString longTimeFormat(const QLocale& locale) {
-    return win::longTimeFormat(locale);
-}
-
 QString oneDecimalText(double value, const QLocale& locale) {
     if (std::isnan(value)) return QStringLiteral("NAN");
     if (std::isinf(value)) return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
@@ -49,13 +45,13 @@ QString dateTimeText(double dateTime, const QLocale& locale) {
     const auto decoded = win::decodeDateTime(dateTime);
     if (!decoded) return {};
     return win::shortDateText(decoded->date, locale) + u' ' +
-           locale.toString(decoded->time, longTimeFormat(locale));
+           locale.toString(decoded->time, win::longTimeFormat(locale));
 }
 
 QString timeText(double dateTime, const QLocale& locale) {
     const auto decoded = win::decodeDateTime(dateTime);
     if (!decoded) return {};
-    return locale.toString(decoded->time, longTimeFormat(locale));
+    return locale.toString(decoded->time, win::longTimeFormat(locale));
 }
 
 int millisecondCount(double dateTime) {

@@ -16,9 +16,6 @@ namespace qm764::graph {
 // Now, as a chart time.
 double currentDateTime();
 
-// The locale's long time format without a time zone: the meter knows no zones.
-QString longTimeFormat(const QLocale& locale);
-
 // Fixed point with one decimal, at most 7 significant digits, no digit grouping: 65.34 -> "65.3".
 // Beyond 7 integer digits the scientific form "1.234568E7"; "NAN", "INF" and "-INF" for the rest.
 QString oneDecimalText(double value, const QLocale& locale);

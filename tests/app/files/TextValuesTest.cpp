@@ -7,7 +7,6 @@
 #include <cmath>
 #include <memory>
 
-#include "app/graph/GraphTextForms.h"
 #include "platform/win/DateFormats.h"
 
 namespace qm764::files {
@@ -22,7 +21,7 @@ double chartTime(const QDateTime& t) {
 // The format the exports write dates and times in: short date with its century, a blank, long time
 // without the zone.
 QString writtenFormat(const QLocale& locale) {
-    return win::shortDateFormat(locale) + u' ' + graph::longTimeFormat(locale);
+    return win::shortDateFormat(locale) + u' ' + win::longTimeFormat(locale);
 }
 
 QString written(const QLocale& locale, const QDateTime& t) {
@@ -63,7 +62,7 @@ TEST_P(Locales, RefusesWhatQLocaleRefuses) {
     const QDateTime t(QDate(2026, 12, 3), QTime(9, 5, 7));
     const QString good = written(l, t);
     const QString date = l.toString(t.date(), win::shortDateFormat(l));
-    const QString time = l.toString(t.time(), graph::longTimeFormat(l));
+    const QString time = l.toString(t.time(), win::longTimeFormat(l));
     const QString bad[] = {QString(), "abc", date, time, good + " x", "x" + good};
     for (const QString& text : bad) {
         EXPECT_FALSE(reader.read(text).has_value()) << text.toStdString();

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 
+#include "app/AccessibleNames.h"
 #include "app/Artwork.h"
 #include "app/ChildPlacement.h"
 #include "app/DialogKit.h"
@@ -152,12 +153,8 @@ TfrmLEQ::TfrmLEQ(TChildHost& host, TLeqHost leq, QWidget* parent)
     GroupBox1->setGeometry(24, 16, 380, 130);
     cmbTimeSelect = new QComboBox(GroupBox1);
     cmbTimeSelect->setObjectName("cmbTimeSelect");
-    cmbTimeSelect->setAccessibleName("Duration");
     cmbTimeSelect->setEditable(true);
-    // The edit field and the list it pops up take the focus, and AT-SPI names the combo box by its text:
-    // they say what they are.
-    cmbTimeSelect->lineEdit()->setAccessibleName(cmbTimeSelect->accessibleName());
-    cmbTimeSelect->view()->setAccessibleName(cmbTimeSelect->accessibleName());
+    app::nameComboBox(*cmbTimeSelect, "Duration");
     // A typed text stays a typed text: Enter does not make it an item.
     cmbTimeSelect->setInsertPolicy(QComboBox::NoInsert);
     for (const meter::LeqDuration& d : meter::kLeqDurations) cmbTimeSelect->addItem(d.text);

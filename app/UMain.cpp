@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/AccessibleNames.h"
 #include "app/ChildPlacement.h"
 #include "app/DesktopOpen.h"
 #include "app/Messages.h"
@@ -278,9 +279,7 @@ void TfrmMain::buildToolBar() {
     Panel1->setFixedHeight(29);
     Panel1->setIconSize({20, 20});
     Panel1->toggleViewAction()->setVisible(false);
-    // The arrow a narrow window shows for the buttons that do not fit is a button a screen reader names.
-    if (auto* more = Panel1->findChild<QToolButton*>("qt_toolbar_ext_button"))
-        more->setAccessibleName("More tools");
+    app::nameToolBarOverflow(*Panel1);
     setContextMenuPolicy(Qt::NoContextMenu);
 
     auto button = [this](const char* name, const char* icon, const QString& hint) {

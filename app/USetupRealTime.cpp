@@ -1,6 +1,5 @@
 #include "app/USetupRealTime.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
@@ -12,6 +11,7 @@
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 
+#include "app/AccessibleNames.h"
 #include "app/Messages.h"
 #include "app/ScopedWindow.h"
 #include "app/graph/SamplingRateItems.h"
@@ -66,12 +66,8 @@ TfrmSetupRealTime::TfrmSetupRealTime(QWidget* owner) : TSmallDialog(owner) {
 
     txtRate = new QComboBox(this);
     txtRate->setObjectName("txtRate");
-    txtRate->setAccessibleName(Label3->text());
     txtRate->setEditable(true);
-    // The edit field and the list it pops up take the focus, and AT-SPI names the combo box by its text:
-    // they say what they are.
-    txtRate->lineEdit()->setAccessibleName(txtRate->accessibleName());
-    txtRate->view()->setAccessibleName(txtRate->accessibleName());
+    nameComboBox(*txtRate, Label3->text());
     txtRate->setInsertPolicy(QComboBox::NoInsert);
     txtRate->setGeometry(155, 50, 54, 21);
     txtRate->addItems({"0.5", "1.0", "2.0", "5.0", "10.0", "20.0", "30.0"});

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "app/AccessibleNames.h"
 #include "app/Artwork.h"
 #include "app/ChildPlacement.h"
 #include "app/KeyboardMenu.h"
@@ -342,9 +343,7 @@ void TfrmGraph::buildDataSets() {
 
 void TfrmGraph::buildToolBar() {
     ToolBar1 = new QToolBar(pnlGraph);
-    // The arrow a narrow window shows for the buttons that do not fit is a button a screen reader names.
-    if (auto* more = ToolBar1->findChild<QToolButton*>("qt_toolbar_ext_button"))
-        more->setAccessibleName("More tools");
+    qm764::app::nameToolBarOverflow(*ToolBar1);
     ToolBar1->setObjectName("ToolBar1");
     ToolBar1->setIconSize({16, 16});
     ToolBar1->setFixedHeight(25 + 2 * 1 + 4);
@@ -452,10 +451,7 @@ void TfrmGraph::buildGraphStatistic() {
         txtSamplingRate = new QComboBox(pnlSamplingRate);
         txtSamplingRate->setObjectName("txtSamplingRate");
         txtSamplingRate->setEditable(true);
-        // AT-SPI names a combo box by its text, so the edit field and the list it pops up carry the name.
-        txtSamplingRate->setAccessibleName(Label5->text());
-        txtSamplingRate->lineEdit()->setAccessibleName(Label5->text());
-        txtSamplingRate->view()->setAccessibleName(Label5->text());
+        qm764::app::nameComboBox(*txtSamplingRate, Label5->text());
         txtSamplingRate->setInsertPolicy(QComboBox::NoInsert);
         txtSamplingRate->addItems({"0.5", "1.0", "2.0", "5.0", "10.0", "20.0", "30.0"});
         // No item is current, so rewriting the items in the user's number format leaves the text.

@@ -53,20 +53,14 @@ void writeSet(const QString& folder, const QString& prefix, int count, QSize siz
               qreal stroke, qreal slant) {
     // Each digit once as the layout's pixels and once at twice their density ("@2x"), drawn from the
     // same figure, so a screen at scale 2 shows sharp digits rather than doubled pixels.
-    for (const int scale : {1, 2}) {
-        for (int i = 0; i < count; ++i) {
-            QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.scale(scale, scale);
+    for (int i = 0; i < count; ++i) {
+        const auto digit = [&](QPainter& p) {
             QColor ghost = LcdInk;
             ghost.setAlpha(22);
             drawSegments(p, box, A | B | C | D | E | F | G, stroke, slant, ghost);
             drawSegments(p, box, LargeMasks[std::size_t(i)], stroke, slant, LcdInk);
-            p.end();
-            save(image, folder + "/" + prefix + QString::number(i) + (scale == 2 ? "@2x.png" : ".png"));
-        }
+        };
+        writePicture(folder + "/" + prefix + QString::number(i) + ".png", digit, size);
     }
 }
 
